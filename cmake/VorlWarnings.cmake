@@ -1,0 +1,4 @@
+# Strict warnings for the project's own targets.
+function(vorl_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endfunction()

@@ -1,0 +1,2 @@
+// Stub entry point.
+int main() { return 0; }

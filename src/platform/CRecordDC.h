@@ -1,0 +1,36 @@
+// Recording device context: writes every drawing call as one line of the text trace
+// "vorl-trace 1" (see README). Coordinates are the logical ones passed to the call.
+#pragma once
+
+#include <ostream>
+
+#include "CDC.h"
+
+class CRecordDC : public CDC {
+ public:
+  // horzMm/vertMm answer GetDeviceCaps(HORZSIZE/VERTSIZE) (printing passes).
+  CRecordDC(std::ostream& out, bool printing, int horzMm = 0, int vertMm = 0);
+
+  // "vorl-trace 1" and "page W H printing=0|1".
+  void Begin(int clientWidth, int clientHeight);
+  // "status PANE "TEXT"".
+  void Status(int pane, const CString& text);
+  // "end".
+  void End();
+
+  int GetDeviceCaps(int index) const override;
+  BOOL Rectangle(int x1, int y1, int x2, int y2) override;
+  BOOL Polyline(const CPoint* pts, int count) override;
+  BOOL Polygon(const CPoint* pts, int count) override;
+  BOOL TextOut(int x, int y, const CString& text) override;
+  int IntersectClipRect(int x1, int y1, int x2, int y2) override;
+  int SelectClipRgn(std::nullptr_t) override;
+
+ protected:
+  BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
+
+ private:
+  std::ostream& m_out;
+  int m_nHorzMm;
+  int m_nVertMm;
+};

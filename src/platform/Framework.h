@@ -1,0 +1,113 @@
+// Document, view and command services of the framework, free of widgets: a view lives in a
+// CViewHost (a widget on screen, a headless host for export and tests).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "CDC.h"
+#include "Types.h"
+
+class CArchive;
+
+class CCmdUI {
+ public:
+  virtual ~CCmdUI() = default;
+  virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn; }
+  virtual void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
+  UINT m_nID = 0;
+  BOOL m_bEnabled = TRUE;
+  int m_nCheck = -1;  // -1: not set by a handler
+};
+
+// A target of commands: OnCmdMsg returns true when it handled the command (or, given pCmdUI,
+// its update).
+class CCmdTarget {
+ public:
+  virtual ~CCmdTarget() = default;
+  virtual bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) { return false; }
+};
+
+class CDocument : public CCmdTarget {
+ public:
+  ~CDocument() override = default;
+  virtual BOOL OnNewDocument() { m_bModified = FALSE; return TRUE; }
+  virtual void Serialize(CArchive& ar) = 0;
+  const CString& GetTitle() const { return m_strTitle; }
+  void SetTitle(const CString& title) { m_strTitle = title; }
+  const CString& GetPathName() const { return m_strPathName; }
+  void SetPathName(const CString& path) { m_strPathName = path; }
+  BOOL IsModified() const { return m_bModified; }
+  void SetModifiedFlag(BOOL b = TRUE) { m_bModified = b; }
+
+ private:
+  CString m_strTitle;
+  CString m_strPathName;
+  BOOL m_bModified = FALSE;
+};
+
+// Popup menu entry shown by TrackPopupMenu: a command id and its caption (0 id: separator).
+struct CMenuItem {
+  UINT nID = 0;
+  CString strText;
+};
+
+// The window a view lives in. Client coordinates are pixels with (0, 0) at the top left.
+class CViewHost {
+ public:
+  virtual ~CViewHost() = default;
+  virtual CRect GetClientRect() const = 0;
+  virtual void InvalidateRect(BOOL bErase) = 0;
+  virtual void SetCapture() = 0;
+  virtual void ReleaseCapture() = 0;
+  virtual bool HasCapture() const = 0;
+  virtual CPoint ClientToScreen(CPoint pt) const { return pt; }
+  virtual void ClipCursor(const CRect* pScreenRect) {}
+  virtual void SetForegroundWindow() {}
+  // A device context on the client area outside painting (the rubber band); owned by the caller.
+  virtual CDC* CreateClientDC() = 0;
+  // Called after a client DC's drawing is done, so the window shows it.
+  virtual void ReleaseClientDC(CDC* pDC) { delete pDC; }
+  // Status bar of the main window; pane 0 is the message pane.
+  virtual void SetPaneText(int nPane, const CString& text) {}
+  // Shows a popup menu at a screen point; returns the chosen command or 0.
+  virtual UINT TrackPopupMenu(const std::vector<CMenuItem>& items, CPoint screenPt) { return 0; }
+};
+
+class CView : public CCmdTarget {
+ public:
+  ~CView() override = default;
+  CDocument* GetDocument() const { return m_pDocument; }
+
+  virtual void OnDraw(CDC* pDC) = 0;
+  virtual void OnInitialUpdate() { InvalidateRect(TRUE); }
+  virtual void OnDestroy() {}
+
+  // Window messages; the defaults are the window's default processing (nothing).
+  virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {}
+  virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {}
+  virtual void OnLButtonDown(UINT nFlags, CPoint point) {}
+  virtual void OnLButtonUp(UINT nFlags, CPoint point) {}
+  virtual void OnLButtonDblClk(UINT nFlags, CPoint point) {}
+  virtual void OnMouseMove(UINT nFlags, CPoint point) {}
+  virtual void OnRButtonDown(UINT nFlags, CPoint point) {}
+  virtual void OnCaptureChanged() {}
+
+  // Window services, forwarded to the host (harmless when there is none).
+  void GetClientRect(CRect* pRect) const { *pRect = m_pHost ? m_pHost->GetClientRect() : CRect(); }
+  void InvalidateRect(BOOL bErase = TRUE) { if (m_pHost) m_pHost->InvalidateRect(bErase); }
+  void SetCapture() { if (m_pHost) m_pHost->SetCapture(); }
+  void ReleaseCapture() { if (m_pHost) m_pHost->ReleaseCapture(); }
+  bool HasCapture() const { return m_pHost && m_pHost->HasCapture(); }
+  void ClientToScreen(CPoint* pt) const { if (m_pHost) *pt = m_pHost->ClientToScreen(*pt); }
+  void ClientToScreen(CRect* r) const {
+    CPoint a(r->left, r->top), b(r->right, r->bottom);
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *r = CRect(a.x, a.y, b.x, b.y);
+  }
+  void ClipCursor(const CRect* r) { if (m_pHost) m_pHost->ClipCursor(r); }
+
+  CDocument* m_pDocument = nullptr;
+  CViewHost* m_pHost = nullptr;
+};

@@ -1,0 +1,47 @@
+// The application object's settings store and message boxes, over QSettings.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Types.h"
+
+class QSettings;
+
+enum { MB_OK = 0x0, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40 };
+enum { IDOK = 1, IDCANCEL = 2 };
+
+// Per-user settings: QSettings rooted at organisation "registry key", application name.
+class CSettingsStore {
+ public:
+  CSettingsStore();
+  ~CSettingsStore();
+  // Roots the store at (organisation, application) in the user's native settings location.
+  void SetRegistryKey(const CString& organisation, const CString& application);
+  // Uses an INI file at path instead (tests, export with a given store).
+  void SetFile(const CString& path);
+  // When read-only, writes are dropped (export never writes the store).
+  void SetReadOnly(bool b) { m_bReadOnly = b; }
+  int GetProfileInt(const char* section, const char* entry, int nDefault) const;
+  bool WriteProfileInt(const char* section, const char* entry, int nValue);
+  CString GetProfileString(const char* section, const char* entry, const CString& def = {}) const;
+  bool WriteProfileString(const char* section, const char* entry, const CString& value);
+  // Removes every setting and the file or key that holds them.
+  void RemoveAll();
+  void Sync();
+  QSettings* Settings() const { return m_pSettings.get(); }
+
+ private:
+  std::unique_ptr<QSettings> m_pSettings;
+  bool m_bReadOnly = false;
+};
+
+// The process-wide store (set up by the application at start).
+CSettingsStore& AfxGetSettings();
+
+// Message boxes go through one seam: by default a modal QMessageBox captioned "Vorl" when a
+// QApplication with widgets runs, else a line on stderr. Tests replace it.
+using MessageBoxHook = std::function<int(const CString& text, UINT type)>;
+void AfxSetMessageBoxHook(MessageBoxHook hook);
+int AfxMessageBox(const CString& text, UINT nType = MB_OK);
+const char* AfxGetAppName();  // "Vorl"

@@ -1,0 +1,126 @@
+// The plot view: display state of one child window and every drawing pass of the surface.
+#pragma once
+
+#include <cstdint>
+
+#include "Framework.h"
+
+class CVorlDoc;
+
+enum { LAYER_BOX = 1, LAYER_TITLE = 2, LAYER_LEGEND = 4 };
+enum { FILL_NONE = 0, FILL_BACKGROUND = 1, FILL_FULLCOLOR = 2, FILL_FLATSHADING = 3 };
+
+// Command numbers of the view.
+enum : UINT {
+  ID_SET_COLOR = 32771,
+  ID_SET_CONTOUR = 32772,
+  ID_SET_ANGLE = 32775,
+  ID_SET_MESH = 32777,
+  ID_VIEW_BOX = 32779,
+  ID_VIEW_TITLE = 32782,
+  ID_VIEW_LEGEND = 32783,
+  ID_SET_SCALE = 32784,
+  ID_SET_TITLE = 32785,
+  ID_ROTATE_XPLUS = 32788,
+  ID_ROTATE_XMINUS = 32789,
+  ID_ROTATE_YPLUS = 32790,
+  ID_ROTATE_YMINUS = 32791,
+  ID_ZOOM_IN = 32795,
+  ID_ZOOM_OUT = 32797,
+};
+
+// Virtual key codes of the arrow keys.
+enum : UINT { VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28 };
+
+class CVorlView : public CView {
+ public:
+  CVorlView();
+  ~CVorlView() override = default;
+  CVorlDoc* GetDocument() const;
+
+  // State and life (CVorlView.cpp).
+  void OnInitialUpdate() override;
+  void OnDestroy() override;
+  bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
+
+  // Drawing passes (CVorlView_Draw.cpp).
+  void OnDraw(CDC* pDC) override;
+  void PreparePage(CDC* pDC);
+  void DrawMesh(CDC* pDC);
+  void DrawBoundingBox(CDC* pDC);
+  void DrawTitle(CDC* pDC);
+  void DrawLegend(CDC* pDC);
+  void DrawFrame(CDC* pDC);
+
+  // Keys, mouse and view commands (CVorlView_Input.cpp).
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
+  void OnCaptureChanged() override;
+  void SetVisibleRange(int colMin, int rowMin, int colMax, int rowMax);
+  void OnRotateXPlus();
+  void OnRotateXMinus();
+  void OnRotateYPlus();
+  void OnRotateYMinus();
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnViewBox();
+  void OnViewTitle();
+  void OnViewLegend();
+  void OnUpdateViewBox(CCmdUI* pCmdUI);
+  void OnUpdateViewTitle(CCmdUI* pCmdUI);
+  void OnUpdateViewLegend(CCmdUI* pCmdUI);
+
+  // Settings dialogs (CVorlView_Settings.cpp).
+  void OnSetColor();
+  void OnSetContour();
+  void OnSetAngle();
+  void OnSetMesh();
+  void OnSetTitle();
+  void OnSetScale();
+
+  // Members, in declaration order.
+  double m_dPageWidth = 0.0;
+  double m_dPageHeight = 0.0;
+  double m_dScale = 0.0;
+  double m_dZoom;
+  double m_dCenterX = 0.0;
+  double m_dCenterY = 0.0;
+  double m_dCenterZ = 0.0;
+  double m_dAngleX;
+  double m_dAngleY;
+  double m_dAngleZ;
+  COLORREF m_crFore;
+  COLORREF m_crBack;
+  std::int32_t m_nColMin = 0;
+  std::int32_t m_nRowMin = 0;
+  std::int32_t m_nColMax = -1;
+  std::int32_t m_nRowMax = -1;
+  double m_dYScale;
+  double m_dZScale;
+  double m_dZMin = 0.0;
+  double m_dZMax = 0.0;
+  CPoint m_ptDragStart;
+  CPoint m_ptDragEnd;
+  COLORREF m_crContour;
+  double m_dContourMin = 0.0;
+  double m_dContourMax = 0.0;
+  double m_dContourPitch = 0.0;
+  BOOL m_bContourColor;
+  BOOL m_bMeshBorder;
+  int m_nMeshFillStyle;
+  int m_nLayer;
+  CString m_strTitle;
+  CString m_strAxisX;
+  CString m_strAxisY;
+  CString m_strAxisZ;
+  double m_dRot[9] = {};
+
+  // Scale of the latest screen pass: the rubber band maps with it, so a print or preview in
+  // between does not change a crop.
+  double m_dScreenScale = 0.0;
+};

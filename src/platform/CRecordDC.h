@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "CDC.h"
 
@@ -10,6 +11,10 @@ class CRecordDC : public CDC {
  public:
   // horzMm/vertMm answer GetDeviceCaps(HORZSIZE/VERTSIZE) (printing passes).
   CRecordDC(std::ostream& out, bool printing, int horzMm = 0, int vertMm = 0);
+  // Writes what is still buffered.
+  ~CRecordDC() override;
+  // Hands the buffered records to the stream and flushes it.
+  void Flush();
 
   // "vorl-trace 1" and "page W H printing=0|1".
   void Begin(int clientWidth, int clientHeight);
@@ -30,7 +35,18 @@ class CRecordDC : public CDC {
   BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
 
  private:
+  void Int(int v);
+  void Colour(COLORREF cr);
+  void Pen();
+  void Brush();
+  void Quoted(const CString& text);
+  void Lit(const char* s, std::size_t n) { m_buf.append(s, n); }
+  template <std::size_t N>
+  void Lit(const char (&s)[N]) { m_buf.append(s, N - 1); }
+  void EndLine();
+
   std::ostream& m_out;
   int m_nHorzMm;
   int m_nVertMm;
+  std::string m_buf;  // records not yet handed to the stream
 };

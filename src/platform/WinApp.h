@@ -32,8 +32,11 @@ class CSettingsStore {
   QSettings* Settings() const { return m_pSettings.get(); }
 
  private:
+  bool Readable() const;
+
   std::unique_ptr<QSettings> m_pSettings;
   bool m_bReadOnly = false;
+  bool m_bOwnFolder = false;  // rooted by SetRegistryKey: RemoveAll may remove the folder
 };
 
 // The process-wide store (set up by the application at start).

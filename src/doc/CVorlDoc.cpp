@@ -1,7 +1,100 @@
-// Stub: the loader.
 #include "CVorlDoc.h"
+
+#include <limits>
+#include <memory>
+#include <new>
+#include <unistd.h>
+
 #include "File.h"
+#include "GridText.h"
+
+namespace {
+
+// Bytes of physical memory; 0 when unknown.
+std::uint64_t PhysicalMemory() {
+  long pages = ::sysconf(_SC_PHYS_PAGES);
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return std::uint64_t(pages) * std::uint64_t(pageSize);
+}
+
+// Throws CMemoryException unless count objects of size bytes (besides `held` bytes already in
+// use) fit both the address space and the machine's physical memory. Memory that is promised
+// but cannot be backed would be reported only when the cells are written, by the system
+// ending the process, so such a request is refused up front.
+void CheckAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held) {
+  const std::uint64_t maxBytes = std::numeric_limits<std::size_t>::max() / 2;
+  if (count > maxBytes / size) throw CMemoryException();
+  std::uint64_t bytes = count * size;
+  std::uint64_t phys = PhysicalMemory();
+  if (phys != 0 && (bytes > phys || held > phys - bytes)) throw CMemoryException();
+}
+
+}  // namespace
+
 CVorlDoc::~CVorlDoc() { delete[] m_pData; }
-BOOL CVorlDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
-void CVorlDoc::Serialize(CArchive&) {}
-void CVorlDoc::LoadText(const char*, std::size_t) {}
+
+BOOL CVorlDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return FALSE;
+  return TRUE;
+}
+
+void CVorlDoc::Serialize(CArchive& ar) {
+  // A grid is never stored: nothing is written, whatever the archive.
+  if (!ar.IsLoading()) return;
+  CFile* pFile = ar.GetFile();
+  if (!pFile) return;
+  std::uint64_t length = pFile->GetLength();
+  if (length == 0) return;
+  // One buffer of length + 1 bytes, filled by a single read, NUL behind the bytes read.
+  CheckAllocation(length + 1, 1, 0);
+  std::unique_ptr<char[]> text(new (std::nothrow) char[std::size_t(length) + 1]);
+  if (!text) throw CMemoryException();
+  std::size_t got = ar.Read(text.get(), std::size_t(length));
+  if (got < length) return;  // short read: no grid; the buffer goes with `text`
+  text[std::size_t(length)] = '\0';
+  LoadText(text.get(), std::size_t(length));
+}
+
+// Loads the grid from the text, in two passes: the extent, then the cells. Either the grid is
+// complete (rows x cols >= 4 cells, value range set) or the document has none (counts 0,
+// m_pData null); a CMemoryException leaves it without a grid too.
+void CVorlDoc::LoadText(const char* text, std::size_t len) {
+  delete[] m_pData;
+  m_pData = nullptr;
+  m_nCols = 0;
+  m_nRows = 0;
+
+  std::size_t held = len;  // the caller's text stays in memory while the cells are made
+  len = GridTextLength(text, len);
+  GridExtent ext = GridScanExtent(text, len);
+  if (ext.rows == 0 || ext.cols == 0) return;
+  // rows x cols exactly: a product beyond 64 bits is surely more than 3 cells.
+  bool overflow = ext.cols > std::numeric_limits<std::uint64_t>::max() / ext.rows;
+  if (!overflow && ext.rows * ext.cols < 4) return;
+  // The counts are 32-bit: a grid beyond them cannot be held in one array either.
+  const std::uint64_t maxCount = std::uint64_t(std::numeric_limits<std::int32_t>::max());
+  if (overflow || ext.rows > maxCount || ext.cols > maxCount) throw CMemoryException();
+  std::uint64_t n = ext.rows * ext.cols;
+  CheckAllocation(n, sizeof(double), held);
+  std::unique_ptr<double[]> cells(new (std::nothrow) double[std::size_t(n)]);
+  if (!cells) throw CMemoryException();
+
+  GridFillCells(text, len, cells.get(), ext.rows, ext.cols);
+
+  double dMin = cells[0];
+  double dMax = cells[0];
+  for (std::uint64_t i = 1; i < n; ++i) {
+    double v = cells[i];
+    if (v < dMin)
+      dMin = v;
+    else if (v > dMax)
+      dMax = v;
+  }
+
+  m_pData = cells.release();
+  m_nCols = std::int32_t(ext.cols);
+  m_nRows = std::int32_t(ext.rows);
+  m_dMin = dMin;
+  m_dMax = dMax;
+}

@@ -1,0 +1,304 @@
+#include "GridText.h"
+
+#include <bit>
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The shortcut below relies on one IEEE double rounding per operation.
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error "double arithmetic must round to double (no extended precision)"
+#endif
+
+namespace {
+
+inline bool IsSeparator(unsigned char c) { return c == ',' || c == ' ' || c == '\n'; }
+inline bool IsDigit(unsigned char c) { return unsigned(c - '0') < 10u; }
+// White space of the "C" locale.
+inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Exponent digits saturate here: with at most 127 mantissa digits any larger exponent gives
+// the same infinity or zero.
+constexpr int kExponentCap = 100000000;
+
+struct Number {
+  const char* end = nullptr;        // one past the number; the start when there is none
+  const char* mantBegin = nullptr;  // digits and '.'
+  const char* mantEnd = nullptr;
+  const char* expBegin = nullptr;   // optional sign and digits after the exponent letter
+  const char* expEnd = nullptr;     // equal to expBegin when there is no exponent
+  bool neg = false;
+  bool any = false;                 // at least one mantissa digit
+  std::uint64_t w = 0;              // the mantissa digits as an integer, when sig <= 19
+  int sig = 0;                      // mantissa digits from the first non-zero one
+  int fracDigits = 0;               // digits after the '.'
+  int exp = 0;                      // the exponent, saturated at +-kExponentCap
+};
+
+// Reads the longest number at [p, end). Within a grid text the range runs on past the value's
+// separator, so there the white space skipped before the number leaves out the blank and the
+// line feed: a value text never holds them.
+template <bool kInGrid>
+inline Number Scan(const char* p, const char* end) {
+  Number n;
+  n.end = p;
+  if constexpr (kInGrid) {
+    while (p < end && unsigned(static_cast<unsigned char>(*p) - '\t') <= unsigned('\r' - '\t') &&
+           *p != '\n')
+      ++p;
+  } else {
+    while (p < end && IsSpace(static_cast<unsigned char>(*p))) ++p;
+  }
+  if (p < end && (*p == '+' || *p == '-')) {
+    n.neg = *p == '-';
+    ++p;
+  }
+  n.mantBegin = p;
+  while (p < end && IsDigit(static_cast<unsigned char>(*p))) {
+    unsigned d = unsigned(*p - '0');
+    if (n.sig != 0 || d != 0) {
+      if (n.sig < 19) n.w = n.w * 10 + d;
+      ++n.sig;
+    }
+    n.any = true;
+    ++p;
+  }
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && IsDigit(static_cast<unsigned char>(*p))) {
+      unsigned d = unsigned(*p - '0');
+      if (n.sig != 0 || d != 0) {
+        if (n.sig < 19) n.w = n.w * 10 + d;
+        ++n.sig;
+      }
+      ++n.fracDigits;
+      n.any = true;
+      ++p;
+    }
+  }
+  if (!n.any) return n;  // no number: end stays at the start
+  n.mantEnd = p;
+  n.expBegin = n.expEnd = p;
+  if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+    const char* q = p + 1;
+    bool eneg = false;
+    if (q < end && (*q == '+' || *q == '-')) {
+      eneg = *q == '-';
+      ++q;
+    }
+    if (q < end && IsDigit(static_cast<unsigned char>(*q))) {
+      n.expBegin = p + 1;
+      int e = 0;
+      while (q < end && IsDigit(static_cast<unsigned char>(*q))) {
+        if (e < kExponentCap) e = e * 10 + (*q - '0');
+        ++q;
+      }
+      if (e > kExponentCap) e = kExponentCap;
+      n.exp = eneg ? -e : e;
+      n.expEnd = p = q;
+    }
+  }
+  n.end = p;
+  return n;
+}
+
+// Through std::from_chars on a normalised copy: '+' dropped, 'e' for the exponent letter.
+double ConvertFromChars(const Number& n) {
+  char buf[kGridValueTextMax + 8];
+  std::size_t k = 0;
+  if (n.neg) buf[k++] = '-';
+  std::size_t m = std::size_t(n.mantEnd - n.mantBegin);
+  std::memcpy(buf + k, n.mantBegin, m);
+  k += m;
+  if (n.expEnd != n.expBegin) {
+    buf[k++] = 'e';
+    std::size_t x = std::size_t(n.expEnd - n.expBegin);
+    std::memcpy(buf + k, n.expBegin, x);
+    k += x;
+  }
+  double v = 0.0;
+  std::from_chars_result r = std::from_chars(buf, buf + k, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // The rounded result is an infinity or zero; the decimal magnitude says which.
+    long long magnitude = (long long)n.sig + n.exp - n.fracDigits;
+    v = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (n.neg) v = -v;
+  } else if (r.ec != std::errc()) {
+    v = 0.0;
+  }
+  return v;
+}
+
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline double Convert(const Number& n) {
+  if (!n.any) return 0.0;
+  if (n.sig == 0) return n.neg ? -0.0 : 0.0;
+  // Exact shortcut: a mantissa of at most 53 bits and a power of ten that is itself exact give
+  // the correctly rounded result in one multiplication or division.
+  if (n.sig <= 19 && n.w <= (std::uint64_t(1) << 53)) {
+    int e10 = n.exp - n.fracDigits;
+    if (e10 >= -22 && e10 <= 22) {
+      double d = double(n.w);
+      d = e10 < 0 ? d / kPow10[-e10] : d * kPow10[e10];
+      return n.neg ? -d : d;
+    }
+  }
+  return ConvertFromChars(n);
+}
+
+// Bit masks of the 64 bytes at p: separators, blanks, line feeds.
+struct Masks {
+  std::uint64_t sep, blank, lf;
+};
+
+inline Masks BlockMasks(const char* p) {
+  Masks m{0, 0, 0};
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (int i = 0; i < 4; ++i) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    __m128i b = _mm_cmpeq_epi8(v, blank);
+    __m128i l = _mm_cmpeq_epi8(v, lf);
+    __m128i s = _mm_or_si128(_mm_or_si128(b, l), _mm_cmpeq_epi8(v, comma));
+    m.sep |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(s))) << (16 * i);
+    m.blank |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(b))) << (16 * i);
+    m.lf |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(l))) << (16 * i);
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    std::uint64_t bit = std::uint64_t(1) << i;
+    if (IsSeparator(c)) m.sep |= bit;
+    if (c == ' ') m.blank |= bit;
+    if (c == '\n') m.lf |= bit;
+  }
+#endif
+  return m;
+}
+
+}  // namespace
+
+std::size_t GridTextLength(const char* text, std::size_t len) noexcept {
+  if (len == 0) return 0;
+  const void* nul = std::memchr(text, '\0', len);
+  return nul ? std::size_t(static_cast<const char*>(nul) - text) : len;
+}
+
+GridExtent GridScanExtent(const char* text, std::size_t len) noexcept {
+  std::uint64_t rows = 0, cols = 0, cur = 0;
+  // A blank ends a value unless the byte before it is a separator; the start of the text
+  // counts as one, so that leading blanks are skipped.
+  std::uint64_t carry = 1;
+  auto block = [&](const Masks& m) {
+    std::uint64_t prevSep = (m.sep << 1) | carry;
+    carry = m.sep >> 63;
+    std::uint64_t ends = (m.sep & ~m.blank) | (m.blank & ~prevSep);
+    std::uint64_t lf = m.lf;
+    while (lf) {
+      std::uint64_t bit = lf & (~lf + 1);
+      std::uint64_t upTo = bit | (bit - 1);
+      cur += std::uint64_t(std::popcount(ends & upTo));
+      ++rows;
+      if (cur > cols) cols = cur;
+      cur = 0;
+      ends &= ~upTo;
+      lf &= lf - 1;
+    }
+    cur += std::uint64_t(std::popcount(ends));
+  };
+  std::size_t i = 0;
+  for (; i + 64 <= len; i += 64) block(BlockMasks(text + i));
+  if (i < len) {
+    char tail[64] = {};  // NUL bytes are no separators
+    std::memcpy(tail, text + i, len - i);
+    block(BlockMasks(tail));
+  }
+  // Values after the last line feed belong to no line.
+  return GridExtent{rows, cols};
+}
+
+GridExtent GridScanExtentStepwise(const char* text, std::size_t len) noexcept {
+  GridExtent ext;
+  std::uint64_t cur = 0;
+  const char* p = text;
+  const char* end = text + len;
+  while (true) {
+    while (p < end && *p == ' ') ++p;
+    const char* q = p;
+    while (q < end && !IsSeparator(static_cast<unsigned char>(*q))) ++q;
+    if (q == end) break;
+    ++cur;
+    if (*q == '\n') {
+      ++ext.rows;
+      if (cur > ext.cols) ext.cols = cur;
+      cur = 0;
+    }
+    p = q + 1;
+    if (p == end) break;
+  }
+  return ext;
+}
+
+GridExtent GridFillCells(const char* text, std::size_t len, double* cells, std::uint64_t rows,
+                         std::uint64_t cols) noexcept {
+  GridExtent walked;
+  const char* p = text;
+  const char* end = text + len;
+  std::uint64_t r = 0, c = 0;
+  double* row = cells;
+  while (true) {
+    while (p < end && *p == ' ') ++p;
+    const char* limit = std::size_t(end - p) > kGridValueTextMax ? p + kGridValueTextMax : end;
+    Number n = Scan<true>(p, limit);
+    // The number never holds a separator, so the separator lies at or after its end.
+    const char* q = n.end;
+    while (q < end && !IsSeparator(static_cast<unsigned char>(*q))) ++q;
+    if (q == end) break;  // no separator: after the last line feed
+    if (r < rows && c < cols) row[c] = Convert(n);
+    ++c;
+    if (*q == '\n') {
+      if (r < rows) {
+        for (std::uint64_t k = c; k < cols; ++k) row[k] = 0.0;
+        row += cols;
+      }
+      ++r;
+      if (c > walked.cols) walked.cols = c;
+      c = 0;
+    }
+    p = q + 1;
+    if (p == end) break;
+  }
+  walked.rows = r;
+  // Rows the walk did not reach (none, when rows and cols come from the same text).
+  for (; r < rows; ++r) {
+    for (std::uint64_t k = c; k < cols; ++k) row[k] = 0.0;
+    row += cols;
+    c = 0;
+  }
+  return walked;
+}
+
+double GridParseValue(const char* text, std::size_t len, std::size_t* pUsed) noexcept {
+  if (len > kGridValueTextMax) len = kGridValueTextMax;
+  Number n = Scan<false>(text, text + len);
+  if (pUsed) *pUsed = std::size_t(n.end - text);
+  return Convert(n);
+}
+
+double GridParseValueFromChars(const char* text, std::size_t len) noexcept {
+  if (len > kGridValueTextMax) len = kGridValueTextMax;
+  Number n = Scan<false>(text, text + len);
+  if (!n.any) return 0.0;
+  return ConvertFromChars(n);
+}

@@ -1,23 +1,316 @@
-// Device context over a QPainter (first cut: state only, drawing follows).
+// Device context over a QPainter.
+//
+// Logical coordinates are mapped to the painter's coordinates here, not through the painter's
+// transform, so that integer logical coordinates land exactly: on raster devices (widgets,
+// images, pixmaps) each mapped coordinate is rounded to the nearest pixel (halves upward) and
+// figures are drawn aliased in whole pixels; on vector devices (printer, PDF, SVG) the exact
+// mapped values are used.
+//
+// Rectangle follows the pixel rule of the platform it replaces: with the normalised device
+// corners (l, t) and (r, b) it covers the pixels l..r-1 by t..b-1; the pen's border lies inside
+// that area (a wide pen grows inward) and the brush fills the rest.
 #include "CQtDC.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Convert.h"
+
+namespace {
+
+QColor Qc(COLORREF cr) { return QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
+
+// Logical-to-pixel rounding of the raster path: nearest pixel, halves toward +infinity.
+int RoundPixel(double v) { return TruncToInt(std::floor(v + 0.5)); }
+
+// Code-page-932 bytes of one character: ASCII and half-width katakana take one.
+int Cp932Cells(char32_t c) { return (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 1 : 2; }
+
+}  // namespace
 
 CQtDC::CQtDC(QPainter* painter, bool printing, int horzMm, int vertMm)
     : m_pPainter(painter), m_nHorzMm(horzMm), m_nVertMm(vertMm) {
   m_bPrinting = printing;
+  m_pPainter->save();
+  QPaintEngine* engine = m_pPainter->paintEngine();
+  m_bRaster = engine && engine->type() == QPaintEngine::Raster;
+  m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+  m_pPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  m_bHadClip = m_pPainter->hasClipping();
+  if (m_bHadClip) m_initialClip = m_pPainter->clipRegion();
+  if (QPaintDevice* dev = m_pPainter->device()) {
+    m_map.pxPerMmX = dev->logicalDpiX() / 25.4;
+    m_map.pxPerMmY = dev->logicalDpiY() / 25.4;
+  }
+  OnPenChanged();
+  OnBrushChanged();
+  OnFontChanged();
 }
-CQtDC::~CQtDC() = default;
-int CQtDC::GetDeviceCaps(int) const { return 0; }
-BOOL CQtDC::Rectangle(int, int, int, int) { return TRUE; }
-BOOL CQtDC::Polyline(const CPoint*, int) { return TRUE; }
-BOOL CQtDC::Polygon(const CPoint*, int) { return TRUE; }
-BOOL CQtDC::TextOut(int, int, const CString&) { return TRUE; }
-int CQtDC::IntersectClipRect(int, int, int, int) { return SIMPLEREGION; }
-int CQtDC::SelectClipRgn(std::nullptr_t) { return SIMPLEREGION; }
-BOOL CQtDC::DoLineTo(int, int, int, int) { return TRUE; }
-void CQtDC::OnMappingChanged() {}
-void CQtDC::OnPenChanged() {}
-void CQtDC::OnBrushChanged() {}
-void CQtDC::OnFontChanged() {}
+
+CQtDC::~CQtDC() { m_pPainter->restore(); }
+
+int CQtDC::GetDeviceCaps(int index) const {
+  QPaintDevice* dev = m_pPainter->device();
+  switch (index) {
+    case HORZSIZE: return m_nHorzMm > 0 ? m_nHorzMm : (dev ? dev->widthMM() : 0);
+    case VERTSIZE: return m_nVertMm > 0 ? m_nVertMm : (dev ? dev->heightMM() : 0);
+    case HORZRES: return dev ? dev->width() : 0;
+    case VERTRES: return dev ? dev->height() : 0;
+    default: return 0;
+  }
+}
+
+QPointF CQtDC::Dev(int x, int y) const {
+  double dx = m_map.ToDeviceX(x), dy = m_map.ToDeviceY(y);
+  if (m_bRaster) return QPointF(RoundPixel(dx), RoundPixel(dy));
+  return QPointF(dx, dy);
+}
+
+QPoint CQtDC::DevPixel(int x, int y) const {
+  return QPoint(RoundPixel(m_map.ToDeviceX(x)), RoundPixel(m_map.ToDeviceY(y)));
+}
+
+// Normalised device rectangle between two logical corners (right and bottom exclusive).
+QRectF CQtDC::DevRect(int x1, int y1, int x2, int y2) const {
+  QPointF a = Dev(x1, y1), b = Dev(x2, y2);
+  return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+double CQtDC::PenDeviceWidth() const {
+  if (m_pPen->m_nWidth <= 0) return 0.0;
+  return m_pPen->m_nWidth * std::fabs(m_map.ScaleX());
+}
+
+QRect CQtDC::PointsBox(const CPoint* pts, int count) const {
+  if (count <= 0) return {};
+  QPoint p = DevPixel(pts[0].x, pts[0].y);
+  int l = p.x(), r = p.x(), t = p.y(), b = p.y();
+  for (int i = 1; i < count; ++i) {
+    p = DevPixel(pts[i].x, pts[i].y);
+    l = std::min(l, p.x());
+    r = std::max(r, p.x());
+    t = std::min(t, p.y());
+    b = std::max(b, p.y());
+  }
+  int grow = int(std::ceil(PenDeviceWidth())) + 2;
+  return QRect(QPoint(l - grow, t - grow), QPoint(r + grow, b + grow));
+}
+
+void CQtDC::OnMappingChanged() { OnPenChanged(); }
+
+void CQtDC::OnPenChanged() {
+  double w = PenDeviceWidth();
+  if (w <= 0.0) {
+    // One device pixel; the end point of a line is not drawn.
+    m_qpen = QPen(Qc(m_pPen->m_cr), 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+  } else {
+    if (m_bRaster) w = std::max(1.0, w);
+    m_qpen = QPen(Qc(m_pPen->m_cr), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  }
+}
+
+void CQtDC::OnBrushChanged() { m_qbrush = QBrush(Qc(m_pBrush->m_cr)); }
+
+void CQtDC::OnFontChanged() {
+  // The named face when present, else a fixed-pitch Mincho; glyphs are scaled into their cells
+  // at drawing time, so only the design of the face matters here.
+  m_qfont = QFont();
+  QStringList families;
+  if (!m_pFont->m_strFace.empty()) families << QString::fromStdString(m_pFont->m_strFace);
+  families << QStringLiteral("IPAMincho") << QStringLiteral("IPA明朝");
+  m_qfont.setFamilies(families);
+  m_qfont.setStyleHint(QFont::TypeWriter);
+  m_qfont.setFixedPitch(true);
+  m_qfont.setWeight(m_pFont->m_nWeight >= 700 ? QFont::Bold : QFont::Normal);
+  m_qfont.setUnderline(m_pFont->m_bUnderline);
+  m_qfont.setKerning(false);
+}
+
 void CQtDC::OnRop2Changed() {}
+
+void CQtDC::Emit(const QRect& bbox, const Figure& draw) {
+  if (m_nRop2 != R2_NOT || !m_bRaster) {
+    draw(*m_pPainter, m_qpen, m_qbrush);
+    return;
+  }
+  // Render the figure in white on black into a mask, then XOR it onto the target: every
+  // covered pixel is inverted exactly once, however often the figure's parts overlap.
+  QRect box = bbox;
+  if (QPaintDevice* dev = m_pPainter->device()) box &= QRect(0, 0, dev->width(), dev->height());
+  if (m_bClip) box &= m_clip.toAlignedRect();
+  if (box.isEmpty()) return;
+  QImage mask(box.size(), QImage::Format_RGB32);
+  mask.fill(Qt::black);
+  {
+    QPainter mp(&mask);
+    mp.setRenderHint(QPainter::Antialiasing, false);
+    mp.translate(-box.topLeft());
+    if (m_bClip) mp.setClipRect(m_clip);
+    QPen pen = m_qpen;
+    pen.setColor(Qt::white);
+    draw(mp, pen, QBrush(Qt::white));
+  }
+  m_pPainter->save();
+  m_pPainter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  m_pPainter->drawImage(box.topLeft(), mask);
+  m_pPainter->restore();
+}
+
+BOOL CQtDC::Rectangle(int x1, int y1, int x2, int y2) {
+  QRectF r = DevRect(x1, y1, x2, y2);
+  if (r.width() <= 0 || r.height() <= 0) return TRUE;
+  if (!m_bRaster) {
+    m_pPainter->setPen(m_qpen);
+    m_pPainter->setBrush(m_qbrush);
+    m_pPainter->drawRect(r);
+    return TRUE;
+  }
+  const int l = int(r.left()), t = int(r.top()), w = int(r.width()), h = int(r.height());
+  const int p = std::max(1, RoundPixel(PenDeviceWidth()));
+  Emit(QRect(l, t, w, h), [&](QPainter& dc, const QPen& pen, const QBrush& brush) {
+    QColor pc = pen.color();
+    if (w <= 2 * p || h <= 2 * p) {
+      dc.fillRect(QRect(l, t, w, h), pc);
+      return;
+    }
+    dc.fillRect(QRect(l + p, t + p, w - 2 * p, h - 2 * p), brush.color());
+    dc.fillRect(QRect(l, t, w, p), pc);
+    dc.fillRect(QRect(l, t + h - p, w, p), pc);
+    dc.fillRect(QRect(l, t + p, p, h - 2 * p), pc);
+    dc.fillRect(QRect(l + w - p, t + p, p, h - 2 * p), pc);
+  });
+  return TRUE;
+}
+
+BOOL CQtDC::Polyline(const CPoint* pts, int count) {
+  if (count < 2) return FALSE;
+  if (!m_bRaster) {
+    m_ptsF.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i) m_ptsF[std::size_t(i)] = Dev(pts[i].x, pts[i].y);
+    m_pPainter->setPen(m_qpen);
+    m_pPainter->drawPolyline(m_ptsF.data(), count);
+    return TRUE;
+  }
+  m_pts.resize(std::size_t(count));
+  for (int i = 0; i < count; ++i) m_pts[std::size_t(i)] = DevPixel(pts[i].x, pts[i].y);
+  Emit(PointsBox(pts, count), [&](QPainter& dc, const QPen& pen, const QBrush&) {
+    dc.setPen(pen);
+    dc.drawPolyline(m_pts.data(), count);
+  });
+  return TRUE;
+}
+
+BOOL CQtDC::Polygon(const CPoint* pts, int count) {
+  if (count < 2) return FALSE;
+  if (!m_bRaster) {
+    m_ptsF.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i) m_ptsF[std::size_t(i)] = Dev(pts[i].x, pts[i].y);
+    m_pPainter->setPen(m_qpen);
+    m_pPainter->setBrush(m_qbrush);
+    m_pPainter->drawPolygon(m_ptsF.data(), count, Qt::OddEvenFill);
+    return TRUE;
+  }
+  m_pts.resize(std::size_t(count));
+  for (int i = 0; i < count; ++i) m_pts[std::size_t(i)] = DevPixel(pts[i].x, pts[i].y);
+  Emit(PointsBox(pts, count), [&](QPainter& dc, const QPen& pen, const QBrush& brush) {
+    dc.setPen(pen);
+    dc.setBrush(brush);
+    dc.drawPolygon(m_pts.data(), count, Qt::OddEvenFill);
+  });
+  return TRUE;
+}
+
+BOOL CQtDC::DoLineTo(int x0, int y0, int x1, int y1) {
+  if (!m_bRaster) {
+    m_pPainter->setPen(m_qpen);
+    m_pPainter->drawLine(Dev(x0, y0), Dev(x1, y1));
+    return TRUE;
+  }
+  QPoint a = DevPixel(x0, y0), b = DevPixel(x1, y1);
+  int grow = int(std::ceil(PenDeviceWidth())) + 2;
+  QRect box = QRect(a, b).normalized().adjusted(-grow, -grow, grow, grow);
+  Emit(box, [&](QPainter& dc, const QPen& pen, const QBrush&) {
+    dc.setPen(pen);
+    dc.drawLine(a, b);
+  });
+  return TRUE;
+}
+
+// Every character is drawn in its own cell, h logical units high and w (half-width) or 2w
+// (full-width) across, its glyph scaled from the font's advance and line height to the cell;
+// so positions depend on the cell size only, never on the face's metrics. The cell's top edge
+// is at logical y and it extends downward on the page.
+BOOL CQtDC::TextOut(int x, int y, const CString& text) {
+  const int h = std::abs(m_pFont->m_nHeight);
+  const int w = m_pFont->m_nWidth != 0 ? std::abs(m_pFont->m_nWidth) : h / 2;
+  if (h == 0 || w == 0 || text.empty()) return TRUE;
+  const QList<uint> chars = QString::fromStdString(text).toUcs4();
+  const double sy = std::fabs(m_map.ScaleY());
+  const double top = m_bRaster ? RoundPixel(m_map.ToDeviceY(y)) : m_map.ToDeviceY(y);
+  const double cellH = m_bRaster ? std::max(1, RoundPixel(h * sy)) : h * sy;
+
+  QFont font = m_qfont;
+  font.setPixelSize(std::clamp(RoundPixel(cellH), 1, 4096));
+  QFontMetricsF fm(font, m_pPainter->device());
+  const double lineH = fm.ascent() + fm.descent();
+  if (lineH <= 0) return FALSE;
+
+  m_pPainter->save();
+  m_pPainter->setFont(font);
+  m_pPainter->setPen(Qc(m_crText));
+  m_pPainter->setBrush(Qt::NoBrush);
+  int bytes = 0;
+  for (uint c : chars) {
+    const int cells = Cp932Cells(char32_t(c));
+    const int lx0 = x + bytes * w, lx1 = x + (bytes + cells) * w;
+    bytes += cells;
+    double left = m_map.ToDeviceX(lx0), right = m_map.ToDeviceX(lx1);
+    if (m_bRaster) {
+      left = RoundPixel(left);
+      right = RoundPixel(right);
+    }
+    if (right < left) std::swap(left, right);
+    const double cellW = right - left;
+    if (cellW <= 0) continue;
+    if (m_nBkMode == OPAQUE) m_pPainter->fillRect(QRectF(left, top, cellW, cellH), Qt::white);
+    const char32_t ch = char32_t(c);
+    const QString s = QString::fromUcs4(&ch, 1);
+    const double adv = fm.horizontalAdvance(s);
+    if (adv <= 0) continue;
+    m_pPainter->save();
+    m_pPainter->translate(left, top);
+    m_pPainter->scale(cellW / adv, cellH / lineH);
+    m_pPainter->drawText(QPointF(0, fm.ascent()), s);
+    m_pPainter->restore();
+  }
+  m_pPainter->restore();
+  return TRUE;
+}
+
+int CQtDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
+  QRectF r = DevRect(x1, y1, x2, y2);
+  if (m_bClip) {
+    m_clip &= r;
+  } else {
+    m_clip = r;
+    m_bClip = true;
+  }
+  m_pPainter->setClipRect(r, m_pPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  return m_clip.isEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+int CQtDC::SelectClipRgn(std::nullptr_t) {
+  m_bClip = false;
+  m_clip = QRectF();
+  if (m_bHadClip)
+    m_pPainter->setClipRegion(m_initialClip);
+  else
+    m_pPainter->setClipping(false);
+  return SIMPLEREGION;
+}

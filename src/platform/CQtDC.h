@@ -2,6 +2,15 @@
 // QSvgGenerator. The painter must be active; the DC leaves it in its original state when done.
 #pragma once
 
+#include <QFont>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QTransform>
+#include <functional>
+#include <vector>
+
 #include "CDC.h"
 
 class QPainter;
@@ -31,7 +40,27 @@ class CQtDC : public CDC {
   void OnRop2Changed() override;
 
  private:
+  using Figure = std::function<void(QPainter&, const QPen&, const QBrush&)>;
+  // Draws a figure with the current pen and brush, or, under R2_NOT on a raster device, inverts
+  // exactly the pixels the figure covers (bbox: device pixels it may touch).
+  void Emit(const QRect& bbox, const Figure& draw);
+  QPointF Dev(int x, int y) const;
+  QPoint DevPixel(int x, int y) const;
+  QRectF DevRect(int x1, int y1, int x2, int y2) const;
+  double PenDeviceWidth() const;
+  QRect PointsBox(const CPoint* pts, int count) const;
+
   QPainter* m_pPainter;
   int m_nHorzMm;
   int m_nVertMm;
+  bool m_bRaster = false;  // pixel surface: coordinates snap to pixels, R2_NOT is exact
+  bool m_bHadClip = false;
+  QRegion m_initialClip;
+  bool m_bClip = false;
+  QRectF m_clip;  // the clip set through this context, device coordinates
+  QPen m_qpen;
+  QBrush m_qbrush;
+  QFont m_qfont;
+  std::vector<QPoint> m_pts;
+  std::vector<QPointF> m_ptsF;
 };

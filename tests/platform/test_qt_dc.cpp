@@ -174,7 +174,7 @@ TEST_F(QtDC, TextStaysInItsCells) {
   ScreenMapping();
   dc->SetBkMode(TRANSPARENT);
   CFont font;
-  font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+  font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
                   CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
                   "ＭＳ 明朝");
   dc->SelectObject(&font);
@@ -193,6 +193,23 @@ TEST_F(QtDC, TextStaysInItsCells) {
   for (QRect c : {QRect(100, 100, 20, 40), QRect(120, 100, 40, 40), QRect(160, 100, 20, 40)})
     EXPECT_LT(Count(kBack, c), c.width() * c.height()) << c.x();
   EXPECT_GT(inside, 0);
+}
+
+TEST_F(QtDC, UnderlineRunsUnderTheWholeText) {
+  CFont font;
+  font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
+                  "ＭＳ 明朝");
+  dc->SelectObject(&font);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(255, 255, 255));
+  dc->TextOut(100, 100, "  ");  // two blanks: only the underline shows
+  Finish();
+  const QRect cell(100, 100, 40, 40);
+  int rows = 0;
+  for (int y = 100; y < 140; ++y) rows += Count(kBack, QRect(100, y, 40, 1)) == 0;
+  EXPECT_GE(rows, 1);  // a full row of ink across both cells
+  EXPECT_EQ(Count(kBack, image.rect()) + 40 * 40 - Count(kBack, cell), 400 * 300);
 }
 
 TEST_F(QtDC, MetricModeOnKnownResolution) {

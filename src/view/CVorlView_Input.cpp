@@ -1,23 +1,272 @@
-// Stub: keys, mouse and view commands.
+// Keys, mouse and view commands: rotation, zoom, value stretch, the rubber-band crop and its
+// reset, the overlay toggles and the context menu.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "CVorlDoc.h"
 #include "CVorlView.h"
-void CVorlView::OnChar(UINT, UINT, UINT) {}
-void CVorlView::OnKeyDown(UINT, UINT, UINT) {}
-void CVorlView::OnLButtonDown(UINT, CPoint) {}
-void CVorlView::OnMouseMove(UINT, CPoint) {}
-void CVorlView::OnLButtonUp(UINT, CPoint) {}
-void CVorlView::OnLButtonDblClk(UINT, CPoint) {}
-void CVorlView::OnRButtonDown(UINT, CPoint) {}
-void CVorlView::OnCaptureChanged() {}
-void CVorlView::SetVisibleRange(int, int, int, int) {}
-void CVorlView::OnRotateXPlus() {}
-void CVorlView::OnRotateXMinus() {}
-void CVorlView::OnRotateYPlus() {}
-void CVorlView::OnRotateYMinus() {}
-void CVorlView::OnZoomIn() {}
-void CVorlView::OnZoomOut() {}
-void CVorlView::OnViewBox() {}
-void CVorlView::OnViewTitle() {}
-void CVorlView::OnViewLegend() {}
-void CVorlView::OnUpdateViewBox(CCmdUI*) {}
-void CVorlView::OnUpdateViewTitle(CCmdUI*) {}
-void CVorlView::OnUpdateViewLegend(CCmdUI*) {}
+#include "Convert.h"
+#include "Menus.h"
+
+namespace {
+
+constexpr double kAngleStep = 22.5;
+constexpr double kUpperWrap = 360.0;
+constexpr double kLowerWrap = 0.0;
+constexpr double kZoomInFactor = 1.25;
+constexpr double kZoomOutFactor = 0.8;
+constexpr double kZScaleUpFactor = 1.5;
+constexpr double kZScaleDownFactor = 0.6666666666666666;
+
+// Position of the "設定(&S)" pop-up in the document menu.
+constexpr int kSettingsMenuPos = 2;
+
+// Keys never leave 360 after an increase nor 0 after a decrease.
+void KeyStepUp(double& angle) {
+  angle += kAngleStep;
+  if (angle >= kUpperWrap) angle = kLowerWrap;
+}
+void KeyStepDown(double& angle) {
+  angle -= kAngleStep;
+  if (angle <= kLowerWrap) angle = kUpperWrap;
+}
+// Commands wrap only past the bounds, so they can stop on 360 or 0.
+void CommandStepUp(double& angle) {
+  angle += kAngleStep;
+  if (angle > kUpperWrap) angle = kLowerWrap;
+}
+void CommandStepDown(double& angle) {
+  angle -= kAngleStep;
+  if (angle < kLowerWrap) angle = kUpperWrap;
+}
+
+// Set while the view gives up the capture itself, so that a capture-changed notification the
+// host sends from inside ReleaseCapture is not taken for a lost drag.
+bool g_bReleasingCapture = false;
+
+void ReleaseOwnCapture(CVorlView& view) {
+  g_bReleasingCapture = true;
+  view.ReleaseCapture();
+  g_bReleasingCapture = false;
+}
+
+// Inverts the band between the anchor and the corner (a second inversion erases it).
+void InvertBand(CDC& dc, const CVorlView& view) {
+  dc.Rectangle(view.m_ptDragStart.x, view.m_ptDragStart.y, view.m_ptDragEnd.x,
+               view.m_ptDragEnd.y);
+}
+
+// A client-area context with R2_NOT selected, handed back to the host when it goes.
+class BandDC {
+ public:
+  explicit BandDC(CViewHost* host) : m_pHost(host), m_pDC(host ? host->CreateClientDC() : nullptr) {
+    if (m_pDC) m_pDC->SetROP2(R2_NOT);
+  }
+  ~BandDC() {
+    if (m_pDC) m_pHost->ReleaseClientDC(m_pDC);
+  }
+  BandDC(const BandDC&) = delete;
+  BandDC& operator=(const BandDC&) = delete;
+  CDC* get() const { return m_pDC; }
+
+ private:
+  CViewHost* m_pHost;
+  CDC* m_pDC;
+};
+
+}  // namespace
+
+void CVorlView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  bool changed = true;
+  switch (nChar) {
+    case '*': m_dZScale *= kZScaleUpFactor; break;
+    case '/': m_dZScale *= kZScaleDownFactor; break;
+    case '+': m_dZoom *= kZoomInFactor; break;
+    case '-': m_dZoom *= kZoomOutFactor; break;
+    case 'X': case 'x': KeyStepUp(m_dAngleX); break;
+    case 'Y': case 'y': KeyStepUp(m_dAngleY); break;
+    case 'Z': case 'z': KeyStepUp(m_dAngleZ); break;
+    default: changed = false; break;
+  }
+  if (changed) InvalidateRect(TRUE);
+  CView::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CVorlView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  bool changed = true;
+  switch (nChar) {
+    case VK_UP: KeyStepUp(m_dAngleX); break;
+    case VK_DOWN: KeyStepDown(m_dAngleX); break;
+    case VK_RIGHT: KeyStepUp(m_dAngleY); break;
+    case VK_LEFT: KeyStepDown(m_dAngleY); break;
+    default: changed = false; break;
+  }
+  if (changed) InvalidateRect(TRUE);
+  CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CVorlView::OnLButtonDown(UINT nFlags, CPoint point) {
+  CRect rc;
+  GetClientRect(&rc);
+  SetCapture();
+  m_ptDragStart = point;
+  m_ptDragEnd = point;
+  ClientToScreen(&rc);
+  ClipCursor(&rc);
+  CView::OnLButtonDown(nFlags, point);
+}
+
+void CVorlView::OnMouseMove(UINT nFlags, CPoint point) {
+  if (HasCapture()) {
+    BandDC dc(m_pHost);
+    if (dc.get()) InvertBand(*dc.get(), *this);
+    m_ptDragEnd = point;
+    if (dc.get()) InvertBand(*dc.get(), *this);
+  }
+  CView::OnMouseMove(nFlags, point);
+}
+
+void CVorlView::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (HasCapture()) {
+    {
+      BandDC dc(m_pHost);
+      ReleaseOwnCapture(*this);
+      ClipCursor(nullptr);
+      if (dc.get()) InvertBand(*dc.get(), *this);
+    }
+    m_ptDragEnd = point;
+    if (m_ptDragStart.x != m_ptDragEnd.x && m_ptDragStart.y != m_ptDragEnd.y) {
+      // The client centre stands for the centre of the current range, one grid step is
+      // m_dScreenScale pixels, columns grow to the right and rows downward.
+      CRect rc;
+      GetClientRect(&rc);
+      const std::int32_t hw = rc.right / 2;
+      const std::int32_t hh = rc.bottom / 2;
+      const double x1 = WrapSub(m_ptDragStart.x, hw);
+      const double x2 = WrapSub(m_ptDragEnd.x, hw);
+      const double y1 = WrapSub(m_ptDragStart.y, hh);
+      const double y2 = WrapSub(m_ptDragEnd.y, hh);
+      const double cx = WrapAdd(m_nColMin, m_nColMax) * 0.5;
+      const double cy = WrapAdd(m_nRowMin, m_nRowMax) * 0.5;
+      const double s = m_dScreenScale;
+      SetVisibleRange(TruncToInt(std::min(x1, x2) / s + cx), TruncToInt(std::min(y1, y2) / s + cy),
+                      TruncToInt(std::max(x1, x2) / s + cx), TruncToInt(std::max(y1, y2) / s + cy));
+    }
+  }
+  CView::OnLButtonUp(nFlags, point);
+}
+
+void CVorlView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  SetVisibleRange(0, 0, 0, 0);
+  CView::OnLButtonDblClk(nFlags, point);
+}
+
+// The host calls this when the capture the view held was taken away (another window grabbed
+// the pointer): the drag ends without a crop, its band is erased and the cursor set free.
+void CVorlView::OnCaptureChanged() {
+  if (g_bReleasingCapture) return;
+  if (HasCapture()) ReleaseOwnCapture(*this);
+  ClipCursor(nullptr);
+  BandDC dc(m_pHost);
+  if (dc.get()) InvertBand(*dc.get(), *this);
+  m_ptDragEnd = m_ptDragStart;  // nothing left on screen to erase
+  CView::OnCaptureChanged();
+}
+
+void CVorlView::SetVisibleRange(int colMin, int rowMin, int colMax, int rowMax) {
+  if (colMin == 0 && rowMin == 0 && colMax == 0 && rowMax == 0) {
+    const CVorlDoc* pDoc = GetDocument();
+    const std::int32_t cols = pDoc ? pDoc->m_nCols : 0;
+    const std::int32_t rows = pDoc ? pDoc->m_nRows : 0;
+    m_nColMin = 0;
+    m_nRowMin = 0;
+    m_nColMax = WrapSub(cols, 1);
+    m_nRowMax = WrapSub(rows, 1);
+  } else {
+    // A crop only narrows, and never below two columns and two rows.
+    const std::int32_t c0 = std::max<std::int32_t>(colMin, m_nColMin);
+    const std::int32_t r0 = std::max<std::int32_t>(rowMin, m_nRowMin);
+    const std::int32_t c1 = std::min<std::int32_t>(colMax, m_nColMax);
+    const std::int32_t r1 = std::min<std::int32_t>(rowMax, m_nRowMax);
+    if (c0 < c1 && r0 < r1) {
+      m_nColMin = c0;
+      m_nRowMin = r0;
+      m_nColMax = c1;
+      m_nRowMax = r1;
+    }
+  }
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnRButtonDown(UINT nFlags, CPoint point) {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (m_pHost) m_pHost->SetForegroundWindow();
+  std::vector<CMenuItem> items;
+  if (const CMenuResource* menu = LoadMenuResource(IDR_VORLTYPE)) {
+    if (const CMenuResource* popup = menu->GetSubMenu(kSettingsMenuPos)) {
+      for (const CMenuResource& item : popup->children) {
+        items.push_back(CMenuItem{item.nID, item.IsSeparator() ? CString() : CString(item.pszText)});
+      }
+    }
+  }
+  const UINT nID = (m_pHost && !items.empty()) ? m_pHost->TrackPopupMenu(items, screen) : 0;
+  if (nID != 0) OnCmdMsg(nID, nullptr);
+  CView::OnRButtonDown(nFlags, point);
+}
+
+void CVorlView::OnRotateXPlus() {
+  CommandStepUp(m_dAngleX);
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnRotateXMinus() {
+  CommandStepDown(m_dAngleX);
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnRotateYPlus() {
+  CommandStepUp(m_dAngleY);
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnRotateYMinus() {
+  CommandStepDown(m_dAngleY);
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnZoomIn() {
+  m_dZoom *= kZoomInFactor;
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnZoomOut() {
+  m_dZoom *= kZoomOutFactor;
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnViewBox() {
+  m_nLayer ^= LAYER_BOX;
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnViewTitle() {
+  m_nLayer ^= LAYER_TITLE;
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnViewLegend() {
+  m_nLayer ^= LAYER_LEGEND;
+  InvalidateRect(TRUE);
+}
+
+void CVorlView::OnUpdateViewBox(CCmdUI* pCmdUI) { pCmdUI->SetCheck((m_nLayer & LAYER_BOX) ? 1 : 0); }
+
+void CVorlView::OnUpdateViewTitle(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck((m_nLayer & LAYER_TITLE) ? 1 : 0);
+}
+
+void CVorlView::OnUpdateViewLegend(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck((m_nLayer & LAYER_LEGEND) ? 1 : 0);
+}

@@ -1,8 +1,11 @@
 // The plot view: display state of one child window and every drawing pass of the surface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "Convert.h"
 #include "Framework.h"
 
 class CVorlDoc;
@@ -51,6 +54,37 @@ class CVorlView : public CView {
   void DrawTitle(CDC* pDC);
   void DrawLegend(CDC* pDC);
   void DrawFrame(CDC* pDC);
+
+  // One cell as DrawMesh hands it to the contour step: the corner values a (r, c), b (r, c + 1),
+  // c (r + 1, c + 1), d (r + 1, c) and the offsets of corner a.
+  struct MeshCell {
+    double va, vb, vc, vd;
+    double x0, y0;
+  };
+  // Values of the contour step that hold for a whole pass, set up by DrawMesh.
+  struct ContourPass {
+    const COLORREF* pRamp = nullptr;  // colour ramp of the pass (1024 entries)
+    CPen* pContourPen = nullptr;      // the single-colour contour pen
+    double dFirst = 0.0;              // first level
+    double dKColor = 0.0;             // colour factor 1023 / (m_dContourMax - m_dContourMin)
+    const double* pLevels = nullptr;  // the levels of the pass, ascending
+    std::size_t nLevels = 0;
+  };
+  // Contour lines of one cell, level by level; called by DrawMesh after each cell.
+  void DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass);
+  // The levels first, first + pitch, ... (repeated addition) up to the last level bound, into
+  // levels; ends early when adding the pitch no longer changes the level, and after kMaxLevels.
+  static void BuildContourLevels(double first, double last, double pitch,
+                                 std::vector<double>* levels);
+  static constexpr std::size_t kMaxContourLevels = 1000000;
+
+  // Projection of a grid point given by its offsets from the rotation centre (dz already
+  // stretched): the logical point of the page.
+  CPoint Project(double dx, double dy, double dz) const {
+    const double* R = m_dRot;
+    return CPoint(TruncToInt(m_dScale * (R[0] * dx - R[1] * dz + R[2] * dy)),
+                  TruncToInt(m_dScale * (R[3] * dx + R[4] * dz + R[5] * dy)));
+  }
 
   // Keys, mouse and view commands (CVorlView_Input.cpp).
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -123,4 +157,8 @@ class CVorlView : public CView {
   // Scale of the latest screen pass: the rubber band maps with it, so a print or preview in
   // between does not change a crop.
   double m_dScreenScale = 0.0;
+
+ private:
+  // Contour levels of the current pass; kept so that its storage is reused by later passes.
+  std::vector<double> m_vContourLevels;
 };

@@ -1,9 +1,127 @@
-// Stub: drawing passes.
+// The drawing sequence of a pass, the page set-up that opens it and the frame that closes it.
+#include <cmath>
+
 #include "CVorlView.h"
-void CVorlView::OnDraw(CDC*) {}
-void CVorlView::PreparePage(CDC*) {}
-void CVorlView::DrawMesh(CDC*) {}
-void CVorlView::DrawBoundingBox(CDC*) {}
-void CVorlView::DrawTitle(CDC*) {}
-void CVorlView::DrawLegend(CDC*) {}
-void CVorlView::DrawFrame(CDC*) {}
+#include "Convert.h"
+#include "Text.h"
+
+void CVorlView::OnDraw(CDC* pDC) {
+  // Fewer than two visible columns or rows: nothing to draw, nothing changes.
+  if (WrapSub(m_nColMax, m_nColMin) < 1 || WrapSub(m_nRowMax, m_nRowMin) < 1) return;
+  PreparePage(pDC);
+  DrawMesh(pDC);
+  if (m_nLayer & LAYER_BOX) DrawBoundingBox(pDC);
+  if (m_nLayer & LAYER_TITLE) DrawTitle(pDC);
+  if ((m_nLayer & LAYER_LEGEND) && m_bContourColor && m_dContourPitch > 0) DrawLegend(pDC);
+  DrawFrame(pDC);
+}
+
+void CVorlView::PreparePage(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  const std::int32_t cw = rc.Width();
+  const std::int32_t ch = rc.Height();
+
+  if (pDC->IsPrinting()) {
+    // The largest rectangle of the window's shape that fits the printable area, origin at its
+    // centre, in 0.1 mm units for large paper and 0.01 mm otherwise.
+    const int wmm = pDC->GetDeviceCaps(HORZSIZE);
+    const int hmm = pDC->GetDeviceCaps(VERTSIZE);
+    int f;
+    if (wmm >= 327 || hmm >= 327) {
+      pDC->SetMapMode(MM_LOMETRIC);
+      f = 10;
+    } else {
+      pDC->SetMapMode(MM_HIMETRIC);
+      f = 100;
+    }
+    const std::int32_t PW = WrapMul(wmm, f);
+    const std::int32_t PH = WrapMul(hmm, f);
+    const double kx = double(PW) / double(cw);
+    const double ky = double(PH) / double(ch);
+    const double k = kx < ky ? kx : ky;
+    const double pw = cw * k;
+    const double ph = ch * k;
+    pDC->SetWindowOrg(TruncToInt(-0.5 * pw), TruncToInt(0.5 * ph));
+    m_dPageWidth = 0.8 * pw;
+    m_dPageHeight = 0.8 * ph;
+  } else {
+    // One logical unit per pixel, y upward, origin at the client centre.
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(cw, ch);
+    pDC->SetViewportExt(cw, WrapNeg(ch));
+    pDC->SetViewportOrg(WrapDiv(cw, 2), WrapDiv(ch, 2));
+    m_dPageWidth = cw;
+    m_dPageHeight = ch;
+  }
+
+  const double sx = m_dPageWidth / WrapSub(m_nColMax, m_nColMin);
+  const double sy = m_dPageHeight / WrapSub(m_nRowMax, m_nRowMin);
+  m_dScale = (sx < sy ? sx : sy) * m_dZoom;
+  if (!pDC->IsPrinting()) m_dScreenScale = m_dScale;
+
+  const std::int32_t hx = TruncToInt(0.5 * m_dPageWidth);
+  const std::int32_t hy = TruncToInt(0.5 * m_dPageHeight);
+  const std::int32_t left = WrapNeg(WrapAdd(hx, 1));
+  const std::int32_t top = WrapAdd(hy, 1);
+  const std::int32_t right = WrapAdd(hx, 1);
+  const std::int32_t bottom = WrapNeg(WrapAdd(hy, 1));
+
+  pDC->SetBkMode(TRANSPARENT);
+
+  {
+    CPen pen(PS_SOLID, 0, m_crBack);
+    CBrush brush(m_crBack);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CBrush* pOldBrush = pDC->SelectObject(&brush);
+    pDC->Rectangle(left, top, right, bottom);
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
+    pen.DeleteObject();
+    brush.DeleteObject();
+  }
+
+  pDC->IntersectClipRect(left, top, right, bottom);
+
+  if (m_pHost) {
+    m_pHost->SetPaneText(1, FormatC("X=%6.2f", m_dAngleX));
+    m_pHost->SetPaneText(2, FormatC("Y=%6.2f", m_dAngleY));
+    m_pHost->SetPaneText(3, FormatC("Z=%6.2f", m_dAngleZ));
+    m_pHost->SetPaneText(4, FormatC("V=%6.3f", m_dZScale));
+    m_pHost->SetPaneText(5, FormatC("Zoom=%7.4f", m_dZoom));
+  }
+
+  m_dCenterX = m_nColMin + WrapSub(m_nColMax, m_nColMin) * 0.5;
+  m_dCenterY = m_nRowMin + WrapSub(m_nRowMax, m_nRowMin) * 0.5;
+  m_dCenterZ = m_dZMin + (m_dZMax - m_dZMin) * 0.5;
+
+  const double rad = std::atan(1.0) / 45;
+  const double sX = std::sin(m_dAngleX * rad), cX = std::cos(m_dAngleX * rad);
+  const double sY = std::sin(m_dAngleY * rad), cY = std::cos(m_dAngleY * rad);
+  const double sZ = std::sin(m_dAngleZ * rad), cZ = std::cos(m_dAngleZ * rad);
+  m_dRot[0] = cY * cZ - sX * sY * sZ;
+  m_dRot[1] = cX * sZ;
+  m_dRot[2] = sY * cZ + sX * cY * sZ;
+  m_dRot[3] = cY * sZ + sX * sY * cZ;
+  m_dRot[4] = cX * cZ;
+  m_dRot[5] = sY * sZ - sX * cY * cZ;
+  m_dRot[6] = -cX * sY;
+  m_dRot[7] = sX;
+  m_dRot[8] = cX * cY;
+}
+
+void CVorlView::DrawFrame(CDC* pDC) {
+  pDC->SelectClipRgn(nullptr);
+  if (!pDC->IsPrinting()) return;
+  CPen pen(PS_SOLID, 5, m_crFore);
+  CPen* pOldPen = pDC->SelectObject(&pen);
+  const std::int32_t a = TruncToInt(0.5 * m_dPageWidth);
+  const std::int32_t b = TruncToInt(0.5 * m_dPageHeight);
+  pDC->MoveTo(WrapNeg(a), WrapNeg(b));
+  pDC->LineTo(a, WrapNeg(b));
+  pDC->LineTo(a, b);
+  pDC->LineTo(WrapNeg(a), b);
+  pDC->LineTo(WrapNeg(a), WrapNeg(b));
+  pDC->SelectObject(pOldPen);
+  pen.DeleteObject();
+}

@@ -1,0 +1,99 @@
+#include "CliVerbs.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CVorlDoc.h"
+#include "DocLoader.h"
+#include "Export.h"
+#include "ExportOptions.h"
+#include "Resource.h"
+#include "Strings.h"
+#include "Text.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage:\n"
+    "  vorl [FILE]                    open FILE (or nothing)\n"
+    "  vorl /p FILE                   print FILE on the default printer and end\n"
+    "  vorl /pt FILE PRINTER DRIVER PORT\n"
+    "  vorl /Unregister               remove the stored settings\n"
+    "  vorl --info FILE               print rows=R cols=C min=MIN max=MAX\n"
+    "  vorl --export OUT [options] FILE\n"
+    "                                 draw FILE into OUT (.png, .svg, .pdf or .trace)\n"
+    "  vorl --help | --version\n"
+    "\n"
+    "export options:\n"
+    "  --size WxH              client area in pixels (default 800x600)\n"
+    "  --paper WxH             printable area in mm (default 210x297); a printed page\n"
+    "  --angles X,Y,Z          rotation angles in degrees\n"
+    "  --zoom F  --zscale F  --yscale F\n"
+    "  --range C0,R0,C1,R1     visible columns and rows\n"
+    "  --zrange MIN,MAX        value bounds of the drawn mesh\n"
+    "  --contour MIN,MAX,PITCH contour levels\n"
+    "  --contour-type 0|1      one colour / coloured by level\n"
+    "  --fill N                0 outline, 1 background, 2 full colour, 3 flat shading\n"
+    "  --border 0|1  --layer N (1 box, 2 title, 4 legend)\n"
+    "  --title TEXT  --axes X,Y,Z\n"
+    "  --fore C  --back C  --contour-color C   colours as 0xBBGGRR\n";
+
+int RunInfo(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "--info: exactly one FILE expected\n";
+    return EXPORT_USAGE;
+  }
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(argv[2]);
+  if (!pDoc) {
+    std::cerr << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
+    return EXPORT_FAILED;
+  }
+  if (pDoc->m_pData && pDoc->m_nRows > 0 && pDoc->m_nCols > 0)
+    std::cout << FormatC("rows=%d cols=%d min=%.17g max=%.17g", pDoc->m_nRows, pDoc->m_nCols,
+                         pDoc->m_dMin, pDoc->m_dMax)
+              << '\n';
+  else
+    std::cout << "rows=0 cols=0\n";
+  return std::cout.flush() ? EXPORT_OK : EXPORT_FAILED;
+}
+
+int RunExportVerb(int argc, char** argv) {
+  std::vector<std::string> args(argv + 2, argv + argc);
+  ExportOptions opts;
+  std::string error;
+  if (!ParseExportArgs(args, &opts, &error)) {
+    std::cerr << error << '\n';
+    return EXPORT_USAGE;
+  }
+  return RunExport(opts, std::cerr);
+}
+
+}  // namespace
+
+int RunCliVerb(int argc, char** argv, bool* handled) {
+  *handled = false;
+  if (argc < 2 || !argv[1]) return 0;
+  const std::string verb = argv[1];
+  if (verb == "--help") {
+    *handled = true;
+    std::cout << kUsage;
+    return EXPORT_OK;
+  }
+  if (verb == "--version") {
+    *handled = true;
+    std::cout << "Vorl Version 2.2.4\n";
+    return EXPORT_OK;
+  }
+  if (verb == "--info") {
+    *handled = true;
+    return RunInfo(argc, argv);
+  }
+  if (verb == "--export") {
+    *handled = true;
+    return RunExportVerb(argc, argv);
+  }
+  return 0;
+}

@@ -1,0 +1,139 @@
+#include "Export.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+#include <QSvgGenerator>
+#include <fstream>
+#include <memory>
+
+#include "CQtDC.h"
+#include "CRecordDC.h"
+#include "CVorlDoc.h"
+#include "CVorlView.h"
+#include "DocLoader.h"
+#include "HeadlessHost.h"
+#include "Resource.h"
+#include "Strings.h"
+#include "WinApp.h"
+
+namespace {
+
+QString Path(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
+
+bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost) {
+  std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  CRecordDC dc(out, o.hasPaper, o.paperW, o.paperH);
+  pHost->SetRecorder(&dc);
+  dc.Begin(o.width, o.height);
+  pView->OnDraw(&dc);
+  dc.End();
+  pHost->SetRecorder(nullptr);
+  return bool(out);
+}
+
+bool WritePng(const ExportOptions& o, CVorlView* pView) {
+  QImage image(o.width, o.height, QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  image.fill(Qt::white);  // what the window shows where a pass draws nothing
+  {
+    QPainter painter(&image);
+    CQtDC dc(&painter, false);
+    pView->OnDraw(&dc);
+  }
+  return image.save(Path(o.out), "PNG");
+}
+
+bool WriteSvg(const ExportOptions& o, CVorlView* pView) {
+  QSvgGenerator svg;
+  svg.setFileName(Path(o.out));
+  svg.setSize(QSize(o.width, o.height));
+  svg.setViewBox(QRect(0, 0, o.width, o.height));
+  svg.setTitle(QString::fromStdString(pView->m_strTitle));
+  QPainter painter;
+  if (!painter.begin(&svg)) return false;
+  {
+    CQtDC dc(&painter, false);
+    pView->OnDraw(&dc);
+  }
+  return painter.end();
+}
+
+bool WritePdf(const ExportOptions& o, CVorlView* pView) {
+  QPdfWriter pdf(Path(o.out));
+  const QPageSize size(QSizeF(o.paperW, o.paperH), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+  pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                QPageLayout::Millimeter));
+  pdf.setTitle(QString::fromStdString(pView->m_strTitle));
+  QPainter painter;
+  if (!painter.begin(&pdf)) return false;
+  {
+    CQtDC dc(&painter, true, o.paperW, o.paperH);
+    pView->OnDraw(&dc);
+  }
+  return painter.end();
+}
+
+}  // namespace
+
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "vorl";
+  static char* argv[] = {name, nullptr};
+  // Lives until the process ends.
+  new QGuiApplication(argc, argv);
+}
+
+int RunExport(const ExportOptions& o, std::ostream& err) {
+  if (o.format == ExportOptions::Format::png &&
+      (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)) {
+    err << "--size: a PNG needs 1 to 16384 pixels a side\n";
+    return EXPORT_USAGE;
+  }
+  if (o.format != ExportOptions::Format::trace) EnsureGuiApplication();
+
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file);
+  if (!pDoc) {
+    err << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
+    return EXPORT_FAILED;
+  }
+  std::string error;
+  if (!CheckExportRange(o, pDoc->m_pData ? pDoc->m_nCols : 0, pDoc->m_pData ? pDoc->m_nRows : 0,
+                        &error)) {
+    err << error << '\n';
+    return EXPORT_USAGE;
+  }
+
+  AfxGetSettings().SetReadOnly(true);
+  CHeadlessHost host(o.width, o.height);
+  CVorlView view;
+  view.m_pDocument = pDoc.get();
+  view.m_pHost = &host;
+  view.OnInitialUpdate();
+  ApplyExportOptions(o, &view);
+
+  bool ok = false;
+  switch (o.format) {
+    case ExportOptions::Format::trace: ok = WriteTrace(o, &view, &host); break;
+    case ExportOptions::Format::png: ok = WritePng(o, &view); break;
+    case ExportOptions::Format::svg: ok = WriteSvg(o, &view); break;
+    case ExportOptions::Format::pdf: ok = WritePdf(o, &view); break;
+  }
+  view.m_pHost = nullptr;
+  view.m_pDocument = nullptr;
+  if (!ok) {
+    err << "cannot write " << o.out << '\n';
+    return EXPORT_FAILED;
+  }
+  return EXPORT_OK;
+}

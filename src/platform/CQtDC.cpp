@@ -20,13 +20,11 @@
 #include <cmath>
 
 #include "Convert.h"
+#include "PixelRound.h"
 
 namespace {
 
 QColor Qc(COLORREF cr) { return QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
-
-// Logical-to-pixel rounding of the raster path: nearest pixel, halves toward +infinity.
-int RoundPixel(double v) { return TruncToInt(std::floor(v + 0.5)); }
 
 // Code-page-932 bytes of one character: ASCII and half-width katakana take one.
 int Cp932Cells(char32_t c) { return (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 1 : 2; }

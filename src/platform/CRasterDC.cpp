@@ -1,0 +1,494 @@
+// Raster device context: integer scan conversion straight into the image's pixels.
+//
+// Coordinates name pixel corners: pixel (x, y) is the square [x, x+1) x [y, y+1). A width-0
+// line takes, in every column (row, for steep lines) whose centre lies between its end points,
+// the pixel the line passes through at that centre, and the start pixel; the end point itself
+// is not drawn. Lines are clipped by narrowing that range of columns, so far-away end points
+// cost nothing. Polygons are filled odd-even: a pixel is filled when
+// its centre lies inside, a centre on a left edge counts as inside, on a right edge as outside.
+// Under R2_NOT the pixels of a figure are first collected in a mask, so a pixel covered by both
+// fill and outline, or by two segments, is inverted once.
+#include "CRasterDC.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "CQtDC.h"
+#include "Convert.h"
+#include "PixelRound.h"
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+inline std::uint32_t Pixel(COLORREF cr) {
+  return 0xFF000000u | (std::uint32_t(GetRValue(cr)) << 16) | (std::uint32_t(GetGValue(cr)) << 8) |
+         std::uint32_t(GetBValue(cr));
+}
+
+inline int Clamp32(std::int64_t v) {
+  if (v > 2147483647) return 2147483647;
+  if (v < -2147483647 - 1) return -2147483647 - 1;
+  return int(v);
+}
+
+// Smallest integer not below v (v finite).
+inline int CeilInt(double v) {
+  int i = TruncToInt(v);
+  if (double(i) < v) ++i;
+  return i;
+}
+
+// Floor and ceiling of a / b for b > 0.
+inline Wide FloorDiv(Wide a, Wide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline Wide CeilDiv(Wide a, Wide b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+struct SetOp {
+  std::uint32_t* bits;
+  std::ptrdiff_t stride;
+  std::uint32_t c;
+  void Span(int y, int x0, int x1) const {
+    std::uint32_t* p = bits + y * stride;
+    for (int x = x0; x < x1; ++x) p[x] = c;
+  }
+  void Px(int x, int y) const { bits[y * stride + x] = c; }
+};
+
+struct InvOp {
+  std::uint32_t* bits;
+  std::ptrdiff_t stride;
+  void Span(int y, int x0, int x1) const {
+    std::uint32_t* p = bits + y * stride;
+    for (int x = x0; x < x1; ++x) p[x] = ~p[x] | 0xFF000000u;
+  }
+  void Px(int x, int y) const {
+    std::uint32_t& p = bits[y * stride + x];
+    p = ~p | 0xFF000000u;
+  }
+};
+
+struct MarkOp {
+  std::uint8_t* m;
+  int mw, ox, oy;
+  void Span(int y, int x0, int x1) const {
+    if (x1 > x0) std::memset(m + std::ptrdiff_t(y - oy) * mw + (x0 - ox), 1, std::size_t(x1 - x0));
+  }
+  void Px(int x, int y) const { m[std::ptrdiff_t(y - oy) * mw + (x - ox)] = 1; }
+};
+
+}  // namespace
+
+CRasterDC::CRasterDC(QImage* image, bool printing, int horzMm, int vertMm)
+    : m_pImage(image), m_nHorzMm(horzMm), m_nVertMm(vertMm) {
+  m_bPrinting = printing;
+  QImage::Format f = image->format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+      f != QImage::Format_ARGB32_Premultiplied)
+    *image = image->convertToFormat(QImage::Format_RGB32);
+  m_bits = reinterpret_cast<std::uint32_t*>(image->bits());
+  m_stride = int(image->bytesPerLine() / 4);
+  m_w = image->width();
+  m_h = image->height();
+  m_clip = {0, 0, m_w, m_h};
+  m_map.pxPerMmX = image->logicalDpiX() / 25.4;
+  m_map.pxPerMmY = image->logicalDpiY() / 25.4;
+  OnMappingChanged();
+  OnBrushChanged();
+}
+
+CRasterDC::~CRasterDC() = default;
+
+int CRasterDC::GetDeviceCaps(int index) const {
+  switch (index) {
+    case HORZSIZE: return m_nHorzMm > 0 ? m_nHorzMm : m_pImage->widthMM();
+    case VERTSIZE: return m_nVertMm > 0 ? m_nVertMm : m_pImage->heightMM();
+    case HORZRES: return m_w;
+    case VERTRES: return m_h;
+    default: return 0;
+  }
+}
+
+void CRasterDC::OnMappingChanged() {
+  m_sx = m_map.ScaleX();
+  m_sy = m_map.ScaleY();
+  // Whole-number scales give whole device coordinates: no rounding needed.
+  m_bIntMap = m_sx == std::trunc(m_sx) && m_sy == std::trunc(m_sy) && std::fabs(m_sx) <= 65536 &&
+              std::fabs(m_sy) <= 65536;
+  if (m_bIntMap) {
+    m_isx = std::int64_t(m_sx);
+    m_isy = std::int64_t(m_sy);
+  }
+  OnPenChanged();
+}
+
+void CRasterDC::OnPenChanged() {
+  m_penPx = Pixel(m_pPen->m_cr);
+  m_penPixels = 0;
+  if (m_pPen->m_nWidth > 0) {
+    int p = RoundPixel(m_pPen->m_nWidth * std::fabs(m_sx));
+    m_penPixels = p > 1 ? p : 0;
+  }
+}
+
+void CRasterDC::OnBrushChanged() { m_brushPx = Pixel(m_pBrush->m_cr); }
+
+int CRasterDC::PenPixels() const { return m_penPixels; }
+
+void CRasterDC::ToPixel(int x, int y, int* px, int* py) const {
+  if (m_bIntMap) {
+    *px = Clamp32((std::int64_t(x) - m_map.windowOrg.x) * m_isx + m_map.viewportOrg.x);
+    *py = Clamp32((std::int64_t(y) - m_map.windowOrg.y) * m_isy + m_map.viewportOrg.y);
+  } else {
+    *px = RoundPixel((double(x) - m_map.windowOrg.x) * m_sx + m_map.viewportOrg.x);
+    *py = RoundPixel((double(y) - m_map.windowOrg.y) * m_sy + m_map.viewportOrg.y);
+  }
+}
+
+CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow) const {
+  int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    l = std::min(l, p[i].x);
+    r = std::max(r, p[i].x);
+    t = std::min(t, p[i].y);
+    b = std::max(b, p[i].y);
+  }
+  using I = std::int64_t;
+  Box box{int(std::max<I>(I(l) - grow, m_clip.l)), int(std::max<I>(I(t) - grow, m_clip.t)),
+          int(std::min<I>(I(r) + grow + 1, m_clip.r)), int(std::min<I>(I(b) + grow + 1, m_clip.b))};
+  return box;
+}
+
+template <class Op>
+void CRasterDC::Line(Op& op, Pt a, Pt b) {
+  const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
+  if (dx == 0 && dy == 0) return;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const std::int64_t dmaj = xMajor ? dx : dy, dmin = xMajor ? dy : dx;
+  const std::int64_t amaj = dmaj < 0 ? -dmaj : dmaj;
+  const std::int64_t d = dmaj < 0 ? -dmin : dmin;  // minor change per unit of major, times amaj
+  const int maj0 = xMajor ? a.x : a.y, min0 = xMajor ? a.y : a.x;
+  const int cMaj0 = xMajor ? m_clip.l : m_clip.t, cMaj1 = xMajor ? m_clip.r : m_clip.b;
+  const int cMin0 = xMajor ? m_clip.t : m_clip.l, cMin1 = xMajor ? m_clip.b : m_clip.r;
+  if (cMaj0 >= cMaj1 || cMin0 >= cMin1) return;
+  // Minor pixel of the major column c: floor of the line's minor coordinate at c + 0.5.
+  auto minorAt = [&](std::int64_t c) {
+    return std::int64_t(min0 + FloorDiv((2 * Wide(c - maj0) + 1) * d, 2 * Wide(amaj)));
+  };
+
+  // The start pixel itself, where no column below takes it (the line leaves the start corner
+  // toward the upper or left neighbour): every segment of a chain then shows its start point.
+  if ((dmaj < 0 || d < 0) && a.x >= m_clip.l && a.x < m_clip.r && a.y >= m_clip.t &&
+      a.y < m_clip.b)
+    op.Px(a.x, a.y);
+
+  // Columns [c0, c1] between the end points and inside the clip.
+  std::int64_t c0 = std::min<std::int64_t>(maj0, std::int64_t(maj0) + dmaj);
+  std::int64_t c1 = std::max<std::int64_t>(maj0, std::int64_t(maj0) + dmaj) - 1;
+  c0 = std::max<std::int64_t>(c0, cMaj0);
+  c1 = std::min<std::int64_t>(c1, cMaj1 - 1);
+  if (c0 > c1) return;
+  std::int64_t m0 = minorAt(c0), m1 = minorAt(c1);
+  if (std::min(m0, m1) < cMin0 || std::max(m0, m1) >= cMin1) {
+    // The minor coordinate is monotonic in c: find the columns where it is inside the clip.
+    if (std::max(m0, m1) < cMin0 || std::min(m0, m1) >= cMin1) return;
+    auto inside = [&](std::int64_t c) {
+      std::int64_t m = minorAt(c);
+      return m >= cMin0 && m < cMin1;
+    };
+    auto before = [&](std::int64_t c) {  // c lies before the inside part
+      std::int64_t m = minorAt(c);
+      return d > 0 ? m < cMin0 : m >= cMin1;
+    };
+    std::int64_t lo = c0, hi = c1;  // first inside column
+    while (lo < hi) {
+      std::int64_t mid = lo + (hi - lo) / 2;
+      if (before(mid)) lo = mid + 1; else hi = mid;
+    }
+    if (!inside(lo)) return;
+    c0 = lo;
+    hi = c1;  // last inside column
+    while (lo < hi) {
+      std::int64_t mid = hi - (hi - lo) / 2;
+      if (inside(mid)) lo = mid; else hi = mid - 1;
+    }
+    c1 = lo;
+    m0 = minorAt(c0);
+  }
+
+  // Step along the major axis keeping numerator (2t + 1) d as quotient and remainder.
+  const std::int64_t den = 2 * amaj, step = 2 * d;
+  Wide num = (2 * Wide(c0 - maj0) + 1) * d;
+  std::int64_t rem = std::int64_t(num - FloorDiv(num, den) * den);
+  int mnr = int(m0);
+  for (std::int64_t c = c0; c <= c1; ++c) {
+    if (xMajor)
+      op.Px(int(c), mnr);
+    else
+      op.Px(mnr, int(c));
+    rem += step;
+    if (rem >= den) {
+      rem -= den;
+      ++mnr;
+    } else if (rem < 0) {
+      rem += den;
+      --mnr;
+    }
+  }
+}
+
+template <class Op>
+void CRasterDC::Fill(Op& op, const Pt* p, int n) {
+  int ymin = p[0].y, ymax = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    ymin = std::min(ymin, p[i].y);
+    ymax = std::max(ymax, p[i].y);
+  }
+  // Rows whose centre y + 0.5 lies in [ymin, ymax).
+  const int y0 = std::max(ymin, m_clip.t), y1 = std::min(ymax, m_clip.b);
+  if (y0 >= y1) return;
+  double small[16];
+  double* xs = small;
+  if (n > 16) {
+    if (m_xs.size() < std::size_t(n)) m_xs.resize(std::size_t(n));
+    xs = m_xs.data();
+  }
+  for (int y = y0; y < y1; ++y) {
+    const double yc = y + 0.5;
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Pt& a = p[i];
+      const Pt& b = p[i + 1 < n ? i + 1 : 0];
+      if (a.y == b.y) continue;
+      if ((yc < a.y) == (yc < b.y)) continue;  // the centre line does not cross this edge
+      double x = a.x + (yc - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+      // Insertion into the sorted crossings.
+      int j = m++;
+      while (j > 0 && xs[j - 1] > x) {
+        xs[j] = xs[j - 1];
+        --j;
+      }
+      xs[j] = x;
+    }
+    for (int j = 0; j + 1 < m; j += 2) {
+      int xa = std::max(CeilInt(xs[j] - 0.5), m_clip.l);
+      int xb = std::min(CeilInt(xs[j + 1] - 0.5), m_clip.r);
+      if (xa < xb) op.Span(y, xa, xb);
+    }
+  }
+}
+
+template <class Op>
+void CRasterDC::Outline(Op& op, const Pt* p, int n, bool closed) {
+  for (int i = 0; i + 1 < n; ++i) Line(op, p[i], p[i + 1]);
+  if (closed && n > 2) Line(op, p[n - 1], p[0]);
+  else if (closed && n == 2) Line(op, p[1], p[0]);
+}
+
+void CRasterDC::InvertMasked(const Box& box) {
+  const int mw = box.r - box.l;
+  for (int y = box.t; y < box.b; ++y) {
+    const std::uint8_t* m = m_mask.data() + std::ptrdiff_t(y - box.t) * mw;
+    std::uint32_t* row = m_bits + std::ptrdiff_t(y) * m_stride + box.l;
+    for (int x = 0; x < mw; ++x)
+      if (m[x]) row[x] = ~row[x] | 0xFF000000u;
+  }
+}
+
+// A wide pen's stroke, rendered by QPainter into a scratch image and applied pixel by pixel:
+// set to the pen colour, or (R2_NOT) marked in the mask of the figure.
+void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
+  if (box.Empty()) return;
+  const int bw = box.r - box.l, bh = box.b - box.t;
+  QImage scratch(bw, bh, QImage::Format_RGB32);
+  scratch.fill(0xFF000000u);
+  {
+    QPainter sp(&scratch);
+    sp.setRenderHint(QPainter::Antialiasing, false);
+    sp.translate(-box.l, -box.t);
+    sp.setPen(QPen(Qt::white, m_pPen->m_nWidth * std::fabs(m_sx), Qt::SolidLine, Qt::RoundCap,
+                   Qt::RoundJoin));
+    sp.setBrush(Qt::NoBrush);
+    QPoint pts[64];
+    std::vector<QPoint> many;
+    QPoint* q = pts;
+    if (n > 64) {
+      many.resize(std::size_t(n));
+      q = many.data();
+    }
+    for (int i = 0; i < n; ++i) q[i] = QPoint(p[i].x, p[i].y);
+    if (closed)
+      sp.drawPolygon(q, n);
+    else
+      sp.drawPolyline(q, n);
+  }
+  const bool mark = m_nRop2 == R2_NOT;
+  const int mw = m_maskBox.r - m_maskBox.l;
+  for (int y = 0; y < bh; ++y) {
+    const std::uint32_t* s = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y));
+    for (int x = 0; x < bw; ++x) {
+      if ((s[x] & 0xFFFFFFu) == 0) continue;
+      const int px = box.l + x, py = box.t + y;
+      if (mark)
+        m_mask[std::size_t(py - m_maskBox.t) * std::size_t(mw) + std::size_t(px - m_maskBox.l)] = 1;
+      else
+        m_bits[std::ptrdiff_t(py) * m_stride + px] = m_penPx;
+    }
+  }
+}
+
+void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
+  const int pen = PenPixels();
+  if (m_nRop2 != R2_NOT) {
+    if (fill) {
+      SetOp op{m_bits, m_stride, m_brushPx};
+      Fill(op, p, n);
+    }
+    if (pen == 0) {
+      SetOp op{m_bits, m_stride, m_penPx};
+      Outline(op, p, n, closed);
+    } else {
+      WideStroke(p, n, closed, Bounds(p, n, pen));
+    }
+    return;
+  }
+  const Box box = Bounds(p, n, pen + 1);
+  if (box.Empty()) return;
+  m_maskBox = box;
+  const int mw = box.r - box.l;
+  m_mask.assign(std::size_t(mw) * std::size_t(box.b - box.t), 0);
+  MarkOp op{m_mask.data(), mw, box.l, box.t};
+  if (fill) Fill(op, p, n);
+  if (pen == 0)
+    Outline(op, p, n, closed);
+  else
+    WideStroke(p, n, closed, box);
+  InvertMasked(box);
+}
+
+BOOL CRasterDC::Rectangle(int x1, int y1, int x2, int y2) {
+  int ax, ay, bx, by;
+  ToPixel(x1, y1, &ax, &ay);
+  ToPixel(x2, y2, &bx, &by);
+  const int l = std::min(ax, bx), r = std::max(ax, bx), t = std::min(ay, by), b = std::max(ay, by);
+  if (l >= r || t >= b) return TRUE;
+  // Border of p pixels inside l..r-1 by t..b-1, brush inside it.
+  std::int64_t p = 1;
+  if (m_pPen->m_nWidth > 0) p = std::max(1, RoundPixel(m_pPen->m_nWidth * std::fabs(m_sx)));
+  auto span = [&](auto& op, std::int64_t L, std::int64_t T, std::int64_t R, std::int64_t B) {
+    const int cl = int(std::max<std::int64_t>(L, m_clip.l)), cr = int(std::min<std::int64_t>(R, m_clip.r));
+    const int ct = int(std::max<std::int64_t>(T, m_clip.t)), cb = int(std::min<std::int64_t>(B, m_clip.b));
+    if (cl >= cr) return;
+    for (int y = ct; y < cb; ++y) op.Span(y, cl, cr);
+  };
+  const std::int64_t w = std::int64_t(r) - l, h = std::int64_t(b) - t;
+  auto draw = [&](auto& penOp, auto& brushOp) {
+    if (w <= 2 * p || h <= 2 * p) {
+      span(penOp, l, t, r, b);
+      return;
+    }
+    span(brushOp, l + p, t + p, r - p, b - p);
+    span(penOp, l, t, r, t + p);
+    span(penOp, l, b - p, r, b);
+    span(penOp, l, t + p, l + p, b - p);
+    span(penOp, r - p, t + p, r, b - p);
+  };
+  if (m_nRop2 == R2_NOT) {
+    InvOp inv{m_bits, m_stride};
+    draw(inv, inv);
+  } else {
+    SetOp penOp{m_bits, m_stride, m_penPx}, brushOp{m_bits, m_stride, m_brushPx};
+    draw(penOp, brushOp);
+  }
+  return TRUE;
+}
+
+BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
+  if (count < 2) return FALSE;
+  Pt local[16];
+  Pt* p = local;
+  if (count > 16) {
+    if (m_dev.size() < std::size_t(count)) m_dev.resize(std::size_t(count));
+    p = m_dev.data();
+  }
+  for (int i = 0; i < count; ++i) ToPixel(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+  Figure(p, count, false, false);
+  return TRUE;
+}
+
+BOOL CRasterDC::Polygon(const CPoint* pts, int count) {
+  if (count < 2) return FALSE;
+  Pt local[16];
+  Pt* p = local;
+  if (count > 16) {
+    if (m_dev.size() < std::size_t(count)) m_dev.resize(std::size_t(count));
+    p = m_dev.data();
+  }
+  for (int i = 0; i < count; ++i) ToPixel(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+  Figure(p, count, true, true);
+  return TRUE;
+}
+
+BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
+  Pt p[2];
+  ToPixel(x0, y0, &p[0].x, &p[0].y);
+  ToPixel(x1, y1, &p[1].x, &p[1].y);
+  if (PenPixels() == 0) {
+    // A half-open line never visits a pixel twice: R2_NOT can invert directly.
+    if (m_nRop2 == R2_NOT) {
+      InvOp op{m_bits, m_stride};
+      Line(op, p[0], p[1]);
+    } else {
+      SetOp op{m_bits, m_stride, m_penPx};
+      Line(op, p[0], p[1]);
+    }
+    return TRUE;
+  }
+  Figure(p, 2, false, false);
+  return TRUE;
+}
+
+// Text goes through CQtDC on a painter opened for this call only, with the same mapping,
+// font, colour, background mode and clip, so that both back-ends set text identically.
+BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
+  BOOL ok;
+  {
+    QPainter painter(m_pImage);
+    if (m_bClip) painter.setClipRect(QRect(m_clip.l, m_clip.t, m_clip.r - m_clip.l, m_clip.b - m_clip.t));
+    CQtDC dc(&painter, m_bPrinting, m_nHorzMm, m_nVertMm);
+    dc.SetMapMode(m_map.mode);
+    dc.SetWindowExt(m_map.windowExt.x, m_map.windowExt.y);
+    dc.SetViewportExt(m_map.viewportExt.x, m_map.viewportExt.y);
+    dc.SetWindowOrg(m_map.windowOrg.x, m_map.windowOrg.y);
+    dc.SetViewportOrg(m_map.viewportOrg.x, m_map.viewportOrg.y);
+    dc.SetBkMode(m_nBkMode);
+    dc.SetTextColor(m_crText);
+    CFont* old = dc.SelectObject(m_pFont);
+    ok = dc.TextOut(x, y, text);
+    dc.SelectObject(old);
+  }
+  m_bits = reinterpret_cast<std::uint32_t*>(m_pImage->bits());
+  return ok;
+}
+
+int CRasterDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
+  int ax, ay, bx, by;
+  ToPixel(x1, y1, &ax, &ay);
+  ToPixel(x2, y2, &bx, &by);
+  m_clip.l = std::max(m_clip.l, std::min(ax, bx));
+  m_clip.r = std::min(m_clip.r, std::max(ax, bx));
+  m_clip.t = std::max(m_clip.t, std::min(ay, by));
+  m_clip.b = std::min(m_clip.b, std::max(ay, by));
+  if (m_clip.r < m_clip.l) m_clip.r = m_clip.l;
+  if (m_clip.b < m_clip.t) m_clip.b = m_clip.t;
+  m_bClip = true;
+  return m_clip.Empty() ? NULLREGION : SIMPLEREGION;
+}
+
+int CRasterDC::SelectClipRgn(std::nullptr_t) {
+  m_clip = {0, 0, m_w, m_h};
+  m_bClip = false;
+  return SIMPLEREGION;
+}

@@ -1,0 +1,84 @@
+// Device context drawing straight into a 32-bit QImage with its own integer scan conversion:
+// the fast back-end for screen passes. Same picture as CQtDC on an image: coordinates rounded
+// to pixels the same way, Rectangle covering l..r-1 by t..b-1, width-0 lines one pixel wide
+// without their end point, polygons filled odd-even at pixel centres with a one-pixel outline,
+// R2_NOT inverting every covered pixel once. Wide pens and text are drawn through a QPainter
+// on the same image.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "CDC.h"
+
+class QImage;
+class QPoint;
+
+class CRasterDC : public CDC {
+ public:
+  // image: the target; a format other than RGB32/ARGB32 is converted to RGB32 first. It must
+  // not be painted on by anyone else while this context lives. horzMm/vertMm, when positive,
+  // override the image's size in millimetres for GetDeviceCaps(HORZSIZE/VERTSIZE).
+  explicit CRasterDC(QImage* image, bool printing = false, int horzMm = -1, int vertMm = -1);
+  ~CRasterDC() override;
+
+  int GetDeviceCaps(int index) const override;
+  BOOL Rectangle(int x1, int y1, int x2, int y2) override;
+  BOOL Polyline(const CPoint* pts, int count) override;
+  BOOL Polygon(const CPoint* pts, int count) override;
+  BOOL TextOut(int x, int y, const CString& text) override;
+  int IntersectClipRect(int x1, int y1, int x2, int y2) override;
+  int SelectClipRgn(std::nullptr_t) override;
+
+ protected:
+  BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
+  void OnMappingChanged() override;
+  void OnPenChanged() override;
+  void OnBrushChanged() override;
+
+ public:
+  // Device pixel of a logical point (the rounding of CQtDC).
+  void ToPixel(int x, int y, int* px, int* py) const;
+
+  struct Pt {
+    int x, y;
+  };
+
+ private:
+  struct Box {
+    int l, t, r, b;  // [l, r) x [t, b)
+    bool Empty() const { return l >= r || t >= b; }
+  };
+  template <class Op>
+  void Line(Op& op, Pt a, Pt b);
+  template <class Op>
+  void Fill(Op& op, const Pt* p, int n);
+  template <class Op>
+  void Outline(Op& op, const Pt* p, int n, bool closed);
+  template <class Op>
+  void Frame(Op& op, const Box& r, int w);
+  void Figure(const Pt* p, int n, bool closed, bool fill);
+  void WideStroke(const Pt* p, int n, bool closed, const Box& clipBox);
+  Box Bounds(const Pt* p, int n, int grow) const;
+  void InvertMasked(const Box& box);
+  int PenPixels() const;  // device width of a wide pen; 0 for a one-pixel pen
+  void MapPoints(const CPoint* pts, int count);
+
+  QImage* m_pImage;
+  std::uint32_t* m_bits = nullptr;
+  int m_stride = 0;  // pixels per row
+  int m_w = 0, m_h = 0;
+  int m_nHorzMm, m_nVertMm;
+  Box m_clip{0, 0, 0, 0};  // image bounds narrowed by IntersectClipRect
+  bool m_bClip = false;
+  // Cached mapping: integer scale factors map without rounding.
+  double m_sx = 1, m_sy = 1;
+  bool m_bIntMap = true;
+  std::int64_t m_isx = 1, m_isy = 1;
+  std::uint32_t m_penPx = 0xFF000000u, m_brushPx = 0xFFFFFFFFu;
+  int m_penPixels = 0;
+  std::vector<Pt> m_dev;         // mapped points of the current figure
+  std::vector<double> m_xs;      // crossings of one scanline
+  std::vector<std::uint8_t> m_mask;  // R2_NOT coverage of one figure
+  Box m_maskBox{0, 0, 0, 0};
+};

@@ -1,0 +1,345 @@
+// The raster device context against the QPainter one, and its own pixel rules.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <functional>
+#include <iostream>
+
+#include "CQtDC.h"
+#include "CRasterDC.h"
+#include "Convert.h"
+#include "QtTestApp.h"
+
+namespace {
+
+constexpr QRgb kBack = 0xFF102030;
+using Drawing = std::function<void(CDC&)>;
+
+void Screen(CDC& dc, int cw, int ch) {
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(cw, ch);
+  dc.SetViewportExt(cw, -ch);
+  dc.SetViewportOrg(cw / 2, ch / 2);
+}
+
+QImage WithQt(const Drawing& draw, QImage image) {
+  QPainter p(&image);
+  {
+    CQtDC dc(&p, false);
+    draw(dc);
+  }
+  p.end();
+  return image;
+}
+
+QImage WithRaster(const Drawing& draw, QImage image) {
+  CRasterDC dc(&image);
+  draw(dc);
+  return image;
+}
+
+QImage Blank(int w = 400, int h = 300) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(kBack);
+  return image;
+}
+
+int DiffCount(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+// Pixels of a that have no pixel of the same colour in b within one pixel.
+int FarCount(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx)
+          near = b.valid(x + dx, y + dy) && b.pixel(x + dx, y + dy) == a.pixel(x, y);
+      n += !near;
+    }
+  return n;
+}
+
+class RasterDC : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureGuiApp(); }
+};
+
+struct Figure {
+  const char* name;
+  Drawing draw;
+  bool exact;  // same pixels expected, not only the same picture within a pixel
+};
+
+void PenBrush(CDC& dc, COLORREF pen, COLORREF brush, int width = 0) {
+  static CPen p;
+  static CBrush b;
+  p.CreatePen(PS_SOLID, width, pen);
+  b.CreateSolidBrush(brush);
+  dc.SelectObject(&p);
+  dc.SelectObject(&b);
+}
+
+const Figure kFigures[] = {
+    {"background rectangle",
+     [](CDC& dc) {
+       Screen(dc, 400, 300);
+       PenBrush(dc, RGB(200, 10, 10), RGB(10, 200, 10));
+       dc.Rectangle(-201, 151, 201, -151);
+       dc.Rectangle(30, 40, -50, -60);
+     },
+     true},
+    {"clipped rectangles",
+     [](CDC& dc) {
+       Screen(dc, 400, 300);
+       dc.IntersectClipRect(-100, 100, 120, -90);
+       PenBrush(dc, RGB(200, 10, 10), RGB(10, 200, 10), 4);
+       dc.Rectangle(-150, 50, 0, -120);
+       dc.Rectangle(10, 10, 13, 13);
+     },
+     true},
+    {"quadrilaterals",
+     [](CDC& dc) {
+       Screen(dc, 400, 300);
+       PenBrush(dc, RGB(255, 255, 255), RGB(0, 0, 255));
+       const CPoint q1[4] = {{-180, 120}, {-60, 140}, {-20, 30}, {-170, 10}};
+       const CPoint q2[4] = {{10, 10}, {150, -30}, {100, -140}, {-30, -60}};
+       const CPoint tri[3] = {{-190, -140}, {-100, -20}, {-60, -130}};
+       dc.Polygon(q1, 4);
+       dc.Polygon(q2, 4);
+       dc.Polygon(tri, 3);
+     },
+     false},
+    {"star, clipped",
+     [](CDC& dc) {
+       dc.IntersectClipRect(100, 50, 300, 250);
+       PenBrush(dc, RGB(255, 255, 0), RGB(0, 128, 0));
+       const CPoint star[5] = {{200, 20}, {260, 200}, {110, 90}, {290, 90}, {140, 200}};
+       dc.Polygon(star, 5);
+     },
+     false},
+    {"polylines and lines",
+     [](CDC& dc) {
+       Screen(dc, 400, 300);
+       PenBrush(dc, RGB(255, 255, 255), 0);
+       const CPoint zig[6] = {{-190, 100}, {-120, -100}, {-50, 90}, {0, -140}, {60, 130}, {190, 0}};
+       dc.Polyline(zig, 6);
+       for (int a = 0; a < 360; a += 15) {
+         double r = a * 3.14159265358979 / 180;
+         dc.MoveTo(100, -50);
+         dc.LineTo(100 + TruncToInt(90 * std::cos(r)), -50 + TruncToInt(90 * std::sin(r)));
+       }
+     },
+     false},
+    {"far-away end points",
+     [](CDC& dc) {
+       Screen(dc, 400, 300);
+       PenBrush(dc, RGB(255, 0, 255), 0);
+       dc.MoveTo(-2000000000, -1500000000);
+       dc.LineTo(2000000000, 1500000000);
+       dc.MoveTo(-1000000, 20);
+       dc.LineTo(1000000, 21);
+       const CPoint huge[4] = {{-900000000, 900000000}, {5, 900000000}, {5, -900000000},
+                               {-900000000, -900000000}};
+       dc.Polygon(huge, 4);
+     },
+     false},
+    {"wide pens",
+     [](CDC& dc) {
+       Screen(dc, 400, 300);
+       PenBrush(dc, RGB(0, 255, 255), RGB(90, 0, 0), 5);
+       dc.MoveTo(-150, -100);
+       dc.LineTo(150, 100);
+       const CPoint q[4] = {{-100, 100}, {0, 120}, {20, 20}, {-90, 30}};
+       dc.Polygon(q, 4);
+     },
+     false},
+    {"scaled mapping",
+     [](CDC& dc) {
+       dc.SetMapMode(MM_ANISOTROPIC);
+       dc.SetWindowExt(1000, 1000);
+       dc.SetViewportExt(333, -333);
+       dc.SetViewportOrg(200, 150);
+       PenBrush(dc, RGB(255, 255, 255), RGB(0, 90, 200));
+       const CPoint q[4] = {{-400, 300}, {350, 420}, {500, -380}, {-280, -400}};
+       dc.Polygon(q, 4);
+       dc.Rectangle(-590, 440, -420, 300);
+     },
+     false},
+};
+
+TEST_F(RasterDC, SamePictureAsQPainter) {
+  for (const Figure& f : kFigures) {
+    QImage a = WithQt(f.draw, Blank()), b = WithRaster(f.draw, Blank());
+    const int diff = DiffCount(a, b);
+    std::cout << "[ raster vs qt ] " << f.name << ": " << diff << " pixels differ\n";
+    if (f.exact) {
+      EXPECT_EQ(diff, 0) << f.name;
+    } else {
+      EXPECT_EQ(FarCount(a, b), 0) << f.name;
+      EXPECT_EQ(FarCount(b, a), 0) << f.name;
+    }
+  }
+}
+
+// A tiled surface of quadrilaterals drawn without a pen colour of their own shows no seams.
+TEST_F(RasterDC, TiledCellsLeaveNoGaps) {
+  QImage image = Blank();
+  CRasterDC dc(&image);
+  Screen(dc, 400, 300);
+  const int n = 37;
+  auto corner = [&](int i, int j) {
+    return CPoint(-150 + i * 300 / n + (j * 7) % 5, -100 + j * 200 / n + (i * 3) % 4);
+  };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      CBrush brush(RGB(0, 100 + (i + j) % 2 * 100, 0));
+      CPen pen(PS_SOLID, 0, brush.m_cr);
+      CBrush* ob = dc.SelectObject(&brush);
+      CPen* op = dc.SelectObject(&pen);
+      const CPoint q[4] = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)};
+      dc.Polygon(q, 4);
+      dc.SelectObject(ob);
+      dc.SelectObject(op);
+    }
+  int gaps = 0;
+  for (int y = 60; y < 240; ++y)
+    for (int x = 60; x < 340; ++x) gaps += image.pixel(x, y) == kBack;
+  EXPECT_EQ(gaps, 0);
+}
+
+TEST_F(RasterDC, PixelRules) {
+  QImage image = Blank();
+  CRasterDC dc(&image);
+  Screen(dc, 400, 300);
+  CPen pen(PS_SOLID, 0, RGB(255, 255, 255));
+  CBrush brush(RGB(0, 0, 255));
+  dc.SelectObject(&pen);
+  dc.SelectObject(&brush);
+  dc.Rectangle(10, -10, 0, 0);  // pixels 200..209 by 150..159
+  EXPECT_EQ(image.pixel(200, 150), 0xFFFFFFFFu);
+  EXPECT_EQ(image.pixel(209, 159), 0xFFFFFFFFu);
+  EXPECT_EQ(image.pixel(205, 155), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(210, 155), kBack);
+  EXPECT_EQ(image.pixel(205, 160), kBack);
+  dc.MoveTo(-100, 100);
+  dc.LineTo(-40, 40);  // diagonal (100,50) to (160,110), end excluded
+  EXPECT_EQ(image.pixel(100, 50), 0xFFFFFFFFu);
+  EXPECT_EQ(image.pixel(159, 109), 0xFFFFFFFFu);
+  EXPECT_EQ(image.pixel(160, 110), kBack);
+  EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 400);
+  EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 300);
+}
+
+TEST_F(RasterDC, NotRopTwiceRestoresPicture) {
+  QImage image = Blank();
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) image.setPixel(x, y, qRgb(x & 255, y & 255, (x * y) & 255));
+  const QImage before = image.copy();
+  CRasterDC dc(&image);
+  dc.SetROP2(R2_NOT);
+  const CPoint star[5] = {{200, 20}, {260, 200}, {110, 90}, {290, 90}, {140, 200}};
+  const CPoint zigzag[4] = {{10, 10}, {100, 100}, {10, 100}, {100, 10}};
+  CPen wide(PS_SOLID, 6, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    dc.Rectangle(50, 40, 30, 10);
+    dc.Polygon(star, 5);
+    dc.Polyline(zigzag, 4);
+    dc.MoveTo(0, 299);
+    dc.LineTo(399, 0);
+    CPen* old = dc.SelectObject(&wide);
+    dc.Polyline(zigzag, 4);
+    dc.SelectObject(old);
+    if (pass == 0) {
+      EXPECT_EQ(image.pixel(40, 25), ~before.pixel(40, 25) | 0xFF000000u);
+      EXPECT_EQ(image.pixel(200, 50), ~before.pixel(200, 50) | 0xFF000000u);
+      EXPECT_EQ(image.pixel(200, 120), before.pixel(200, 120));  // the star's hole
+      // Same inversion as the QPainter context.
+      QImage viaQt = before.copy();
+      QPainter p(&viaQt);
+      {
+        CQtDC q(&p, false);
+        q.SetROP2(R2_NOT);
+        q.Rectangle(50, 40, 30, 10);
+        q.Polygon(star, 5);
+        q.Polyline(zigzag, 4);
+        q.MoveTo(0, 299);
+        q.LineTo(399, 0);
+        q.SelectObject(&wide);
+        q.Polyline(zigzag, 4);
+      }
+      p.end();
+      std::cout << "[ raster vs qt ] R2_NOT figures: " << DiffCount(image, viaQt)
+                << " pixels differ\n";
+    }
+  }
+  EXPECT_EQ(image, before);
+}
+
+TEST_F(RasterDC, ClipNarrowsAndIsRemoved) {
+  QImage image = Blank();
+  CRasterDC dc(&image);
+  Screen(dc, 400, 300);
+  CBrush brush(RGB(0, 255, 0));
+  CPen pen(PS_SOLID, 0, RGB(0, 255, 0));
+  dc.SelectObject(&brush);
+  dc.SelectObject(&pen);
+  const CPoint big[4] = {{-300, 300}, {300, 300}, {300, -300}, {-300, -300}};
+  EXPECT_EQ(dc.IntersectClipRect(-100, 100, 100, -100), SIMPLEREGION);
+  EXPECT_EQ(dc.IntersectClipRect(20, -20, -20, 20), SIMPLEREGION);
+  dc.Polygon(big, 4);
+  int n = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) n += image.pixel(x, y) == 0xFF00FF00u;
+  EXPECT_EQ(n, 40 * 40);
+  EXPECT_EQ(image.pixel(180, 130), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(219, 169), 0xFF00FF00u);
+  EXPECT_EQ(dc.IntersectClipRect(200, 0, 300, 10), NULLREGION);
+  dc.SelectClipRgn(nullptr);
+  dc.Polygon(big, 4);
+  EXPECT_EQ(image.pixel(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(399, 299), 0xFF00FF00u);
+}
+
+TEST_F(RasterDC, TextMatchesQPainterContext) {
+  auto draw = [](CDC& dc) {
+    Screen(dc, 400, 300);
+    PenBrush(dc, RGB(255, 0, 0), RGB(40, 40, 40));
+    dc.Rectangle(-100, 100, 100, -100);
+    dc.IntersectClipRect(-100, 100, 100, -100);
+    dc.SetBkMode(TRANSPARENT);
+    CFont font;
+    font.CreateFont(20, 10, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                    CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
+                    "ＭＳ 明朝");
+    CFont* old = dc.SelectObject(&font);
+    dc.SetTextColor(RGB(255, 255, 0));
+    dc.TextOut(-60, 10, "Z軸 -1.250");
+    dc.TextOut(60, -90, "clipped at the right");
+    dc.SelectObject(old);
+    dc.Rectangle(-10, -20, 10, -40);  // drawing goes on after text
+  };
+  QImage a = WithQt(draw, Blank()), b = WithRaster(draw, Blank());
+  EXPECT_EQ(DiffCount(a, b), 0);
+}
+
+TEST_F(RasterDC, OtherFormatsAreConverted) {
+  QImage image(20, 10, QImage::Format_RGB888);
+  image.fill(Qt::black);
+  CRasterDC dc(&image, true, 210, 297);
+  EXPECT_EQ(image.format(), QImage::Format_RGB32);
+  EXPECT_TRUE(dc.IsPrinting());
+  EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 210);
+  dc.Rectangle(0, 0, 20, 10);
+  EXPECT_EQ(image.pixel(0, 0), 0xFF000000u);  // default pen
+  EXPECT_EQ(image.pixel(5, 5), 0xFFFFFFFFu);  // default brush
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <locale.h>
 #include <stdlib.h>
+#include <vector>
 
 #include "CVorlDoc.h"
 #include "File.h"
@@ -41,6 +42,30 @@ void CheckConversion(const char* text, std::size_t len) {
   double ref = strtod_l(buf, &end, c);
   if (std::size_t(end - buf) != used) Fail("number extent differs from strtod");
   if (!SameBits(v, ref)) Fail("value differs from strtod");
+}
+
+// The cells as the step-by-step walk finds them, each value text converted on its own.
+std::vector<double> ReferenceCells(const char* text, std::size_t len, std::uint64_t rows,
+                                   std::uint64_t cols) {
+  std::vector<double> cells(rows * cols, 0.0);
+  const char* p = text;
+  const char* end = text + len;
+  std::uint64_t r = 0, c = 0;
+  while (true) {
+    while (p < end && *p == ' ') ++p;
+    const char* q = p;
+    while (q < end && *q != ',' && *q != ' ' && *q != '\n') ++q;
+    if (q == end) break;
+    if (r < rows && c < cols) cells[r * cols + c] = GridParseValue(p, std::size_t(q - p));
+    ++c;
+    if (*q == '\n') {
+      ++r;
+      c = 0;
+    }
+    p = q + 1;
+    if (p == end) break;
+  }
+  return cells;
 }
 
 }  // namespace
@@ -79,5 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(walked == ext)) Fail("fill walked another extent");
   if (std::memcmp(cells, doc.m_pData, n * sizeof(double)) != 0) Fail("fill differs");
   delete[] cells;
+  std::vector<double> ref = ReferenceCells(text, len, ext.rows, ext.cols);
+  if (std::memcmp(ref.data(), doc.m_pData, n * sizeof(double)) != 0)
+    Fail("cells differ from the values converted one by one");
   return 0;
 }

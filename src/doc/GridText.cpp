@@ -155,6 +155,146 @@ inline double Convert(const Number& n) {
   return ConvertFromChars(n);
 }
 
+constexpr std::uint64_t kPow10Int[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                        100000000};
+
+// The value of k digits (0 to 8) in the 8 bytes at s, the first the most significant
+// (little-endian byte order).
+inline std::uint64_t DigitsValue(const char* s, unsigned k) {
+  std::uint64_t word;
+  std::memcpy(&word, s, 8);
+  if (k == 0) return 0;
+  std::uint64_t d = (word - 0x3030303030303030ull) << (8 * (8 - k));
+  d = d * 10 + (d >> 8);
+  return (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+         32;
+}
+
+// The usual value of a grid file, converted in one go: optional sign, at most 19 digits with
+// an optional '.', followed at once by a separator, and exact by the shortcut's rule. Anything
+// else (exponent, white space, trailing text, the 127-byte cut, more digits) returns false
+// and is left to Scan and Convert, which give the same result for what is accepted here.
+inline bool PlainValueBytewise(const char* p, const char* limit, double* pValue, const char** pEnd) {
+  const char* s = p;
+  bool neg = false;
+  if (s < limit && (*s == '-' || *s == '+')) {
+    neg = *s == '-';
+    ++s;
+  }
+  const char* first = s;
+  std::uint64_t w = 0;
+  while (s < limit && IsDigit(static_cast<unsigned char>(*s))) {
+    w = w * 10 + unsigned(*s - '0');
+    ++s;
+  }
+  std::size_t digits = std::size_t(s - first);
+  std::size_t frac = 0;
+  if (s < limit && *s == '.') {
+    const char* f = ++s;
+    while (s < limit && IsDigit(static_cast<unsigned char>(*s))) {
+      w = w * 10 + unsigned(*s - '0');
+      ++s;
+    }
+    frac = std::size_t(s - f);
+    digits += frac;
+  }
+  if (digits == 0 || digits > 19 || frac > 22 || w > (std::uint64_t(1) << 53)) return false;
+  if (s == limit || !IsSeparator(static_cast<unsigned char>(*s))) return false;
+  double d = double(w);
+  if (frac != 0) d /= kPow10[frac];
+  *pValue = neg ? -d : d;
+  *pEnd = s;
+  return true;
+}
+
+// The leading digits among the 8 bytes at s: returns how many there are (8 when all are) and
+// stores their value. Eight bytes at s must be readable.
+inline unsigned LeadingDigits8(const char* s, std::uint64_t* pValue) {
+  std::uint64_t word;
+  std::memcpy(&word, s, 8);
+  // High bit of each byte that is not a digit; bytes below the first such byte are exact, so
+  // the lowest flag marks the first non-digit.
+  std::uint64_t flags = ((word + 0x4646464646464646ull) | (word - 0x3030303030303030ull)) &
+                        0x8080808080808080ull;
+  unsigned k = flags ? unsigned(std::countr_zero(flags)) / 8 : 8;
+  *pValue = DigitsValue(s, k);
+  return k;
+}
+
+// PlainValueBytewise with the digits taken eight bytes at a time, when there is room to read.
+inline bool PlainValue(const char* p, const char* limit, double* pValue, const char** pEnd) {
+  if (std::endian::native != std::endian::little || limit - p < 18)
+    return PlainValueBytewise(p, limit, pValue, pEnd);
+  const char* s = p;
+  bool neg = *s == '-';
+  s += (neg || *s == '+') ? 1 : 0;
+  std::uint64_t ip, fp = 0;
+  unsigned ki = LeadingDigits8(s, &ip);
+  if (ki == 8) return PlainValueBytewise(p, limit, pValue, pEnd);
+  s += ki;
+  unsigned kf = 0;
+  if (*s == '.') {
+    ++s;
+    kf = LeadingDigits8(s, &fp);
+    if (kf == 8) return PlainValueBytewise(p, limit, pValue, pEnd);
+    s += kf;
+  }
+  if (ki + kf == 0 || !IsSeparator(static_cast<unsigned char>(*s))) return false;
+  // At most 14 digits: exact in a double.
+  double d = double(ip * kPow10Int[kf] + fp);
+  if (kf != 0) d /= kPow10[kf];
+  *pValue = neg ? -d : d;
+  *pEnd = s;
+  return true;
+}
+
+#if defined(__SSE2__)
+// PlainValue for a value whose text and separator lie in the 16 bytes at p, classified all at
+// once: the position of the separator, and so of the next value, is known before the digits
+// are converted. 24 bytes at p must be readable. Returns false when the text is not of the
+// plain form; then PlainValue decides.
+inline bool PlainValue16(const char* p, double* pValue, const char** pEnd) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i sep = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  unsigned sepBits = unsigned(_mm_movemask_epi8(sep));
+  if (sepBits == 0) return false;
+  unsigned end = unsigned(std::countr_zero(sepBits));
+  unsigned body = (1u << end) - 1;
+  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+  unsigned digitBits = unsigned(_mm_movemask_epi8(digit)) & body;
+  unsigned dotBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) & body;
+  bool neg = *p == '-';
+  unsigned signLen = (neg || *p == '+') ? 1 : 0;
+  // Sign, digits and at most one '.', nothing else, and at least one digit.
+  if ((dotBits & (dotBits - 1)) != 0 || digitBits == 0) return false;
+  if ((digitBits | dotBits | signLen) != body) return false;
+  unsigned dot = dotBits ? unsigned(std::countr_zero(dotBits)) : end;
+  unsigned ki = dot - signLen;
+  unsigned kf = dotBits ? end - dot - 1 : 0;
+  if (ki > 8 || kf > 8) return false;
+  // At most 15 digits: exact in a double.
+  std::uint64_t w = DigitsValue(p + signLen, ki) * kPow10Int[kf];
+  if (kf != 0) w += DigitsValue(p + dot + 1, kf);
+  double d = double(w);
+  if (kf != 0) d /= kPow10[kf];
+  *pValue = neg ? -d : d;
+  *pEnd = p + end;
+  return true;
+}
+#endif
+
+// Bits set in x; std::popcount becomes a library call without the POPCNT instruction.
+inline std::uint64_t CountBits(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return (x * 0x0101010101010101ull) >> 56;
+}
+
 // Bit masks of the 64 bytes at p: separators, blanks, line feeds.
 struct Masks {
   std::uint64_t sep, blank, lf;
@@ -208,14 +348,14 @@ GridExtent GridScanExtent(const char* text, std::size_t len) noexcept {
     while (lf) {
       std::uint64_t bit = lf & (~lf + 1);
       std::uint64_t upTo = bit | (bit - 1);
-      cur += std::uint64_t(std::popcount(ends & upTo));
+      cur += CountBits(ends & upTo);
       ++rows;
       if (cur > cols) cols = cur;
       cur = 0;
       ends &= ~upTo;
       lf &= lf - 1;
     }
-    cur += std::uint64_t(std::popcount(ends));
+    cur += CountBits(ends);
   };
   std::size_t i = 0;
   for (; i + 64 <= len; i += 64) block(BlockMasks(text + i));
@@ -260,12 +400,23 @@ GridExtent GridFillCells(const char* text, std::size_t len, double* cells, std::
   while (true) {
     while (p < end && *p == ' ') ++p;
     const char* limit = std::size_t(end - p) > kGridValueTextMax ? p + kGridValueTextMax : end;
-    Number n = Scan<true>(p, limit);
-    // The number never holds a separator, so the separator lies at or after its end.
-    const char* q = n.end;
-    while (q < end && !IsSeparator(static_cast<unsigned char>(*q))) ++q;
-    if (q == end) break;  // no separator: after the last line feed
-    if (r < rows && c < cols) row[c] = Convert(n);
+    double v;
+    const char* q;
+#if defined(__SSE2__)
+    bool plain = limit - p >= 24 ? PlainValue16(p, &v, &q) || PlainValue(p, limit, &v, &q)
+                                 : PlainValue(p, limit, &v, &q);
+#else
+    bool plain = PlainValue(p, limit, &v, &q);
+#endif
+    if (!plain) {
+      Number n = Scan<true>(p, limit);
+      // The number never holds a separator, so the separator lies at or after its end.
+      q = n.end;
+      while (q < end && !IsSeparator(static_cast<unsigned char>(*q))) ++q;
+      if (q == end) break;  // no separator: after the last line feed
+      v = Convert(n);
+    }
+    if (r < rows && c < cols) row[c] = v;
     ++c;
     if (*q == '\n') {
       if (r < rows) {

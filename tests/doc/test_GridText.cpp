@@ -222,6 +222,49 @@ TEST(GridScanExtent, RandomTextsAgreeWithTheWalkAndTheFill) {
   }
 }
 
+// Cells of the fill against each value text converted on its own, on texts of number-like
+// values of every length with all kinds of separators and stray bytes between them.
+TEST(GridFillCells, MatchesValuesConvertedOneByOne) {
+  std::mt19937_64 rng(1234);
+  const char* formats[] = {"%.6f", "%.4f", "%.0f", "%.17g", "%.3e", "%g", "%.12f", "%.1f"};
+  const char* separators[] = {" ", ",", "\n", "  ", ", ", " ,", "\r\n", "\t"};
+  const char* noise[] = {"", "", "", "", "", "x", "e", "d+", ".", "-", "+", "\r", "1e", "0x1"};
+  char buf[64];
+  std::vector<double> cells;
+  for (int i = 0; i < 3000; ++i) {
+    std::string s;
+    int values = int(rng() % 200);
+    for (int k = 0; k < values; ++k) {
+      double m = std::ldexp(double(rng() >> 11), -int(rng() % 60)) * ((rng() & 1) ? -1 : 1);
+      std::snprintf(buf, sizeof buf, formats[rng() % 8], m);
+      s += buf;
+      s += noise[rng() % 14];
+      s += separators[rng() % 8];
+    }
+    GridExtent ext = GridScanExtent(s.data(), s.size());
+    cells.assign(ext.rows * ext.cols, std::numeric_limits<double>::quiet_NaN());
+    GridFillCells(s.data(), s.size(), cells.data(), ext.rows, ext.cols);
+    // The walk of the steps, each value converted by GridParseValue.
+    std::vector<double> ref(ext.rows * ext.cols, 0.0);
+    const char* p = s.data();
+    const char* end = p + s.size();
+    std::uint64_t r = 0, c = 0;
+    while (true) {
+      while (p < end && *p == ' ') ++p;
+      const char* q = p;
+      while (q < end && *q != ',' && *q != ' ' && *q != '\n') ++q;
+      if (q == end) break;
+      if (r < ext.rows && c < ext.cols) ref[r * ext.cols + c] = GridParseValue(p, std::size_t(q - p));
+      ++c;
+      if (*q == '\n') ++r, c = 0;
+      p = q + 1;
+      if (p == end) break;
+    }
+    for (std::size_t k = 0; k < ref.size(); ++k)
+      ASSERT_EQ(Bits(cells[k]), Bits(ref[k])) << "cell " << k << " of " << s;
+  }
+}
+
 TEST(GridTextLength, EndsAtTheFirstNul) {
   const char text[] = "1 2\n\0003 4\n";
   EXPECT_EQ(GridTextLength(text, sizeof text - 1), 4u);

@@ -1,0 +1,134 @@
+// Headless export of grid files: pictures with known pixels, traces, and the refusals.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "Export.h"
+#include "WinApp.h"
+
+namespace {
+
+struct ExportFixture : ::testing::Test {
+  std::string dir = ::testing::TempDir();
+  std::string grid = dir + "vorl_export_grid.txt";
+  std::string settings = dir + "vorl_export_settings.ini";
+
+  void SetUp() override {
+    EnsureGuiApplication();
+    // 3 x 3 points, all 1: a level surface.
+    std::ofstream(grid) << "1,1,1\n1,1,1\n1,1,1\n";
+    std::remove(settings.c_str());
+    AfxGetSettings().SetFile(settings);
+  }
+  void TearDown() override { AfxGetSettings().SetReadOnly(true); }
+
+  int Export(std::vector<std::string> args, std::string* err = nullptr) {
+    ExportOptions o;
+    std::string parseError;
+    EXPECT_TRUE(ParseExportArgs(args, &o, &parseError)) << parseError;
+    std::ostringstream msg;
+    const int rc = RunExport(o, msg);
+    if (err) *err = msg.str();
+    return rc;
+  }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(ExportFixture, PngPixels) {
+  // Seen from above: the cells fill a square of 100 x 100 pixels in the middle of 200 x 100.
+  const std::string out = dir + "vorl_export_a.png";
+  const struct {
+    const char* fill;
+    QRgb middle;
+  } cases[] = {{"2", qRgb(0, 0, 255)}, {"3", qRgb(0xDF, 0xDF, 0xDF)}, {"1", qRgb(0, 255, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fill);
+    ASSERT_EQ(Export({out, "--size", "200x100", "--angles", "270,0,0", "--layer", "0", "--border",
+                      "0", "--fill", c.fill, "--back", "0x00FF00", grid}),
+              EXPORT_OK);
+    const QImage img(QString::fromStdString(out));
+    ASSERT_EQ(img.size(), QSize(200, 100));
+    EXPECT_EQ(img.pixel(100, 50) & 0xFFFFFF, c.middle & 0xFFFFFF);
+    EXPECT_EQ(img.pixel(75, 25) & 0xFFFFFF, c.middle & 0xFFFFFF);
+    EXPECT_EQ(img.pixel(10, 50) & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);   // background
+    EXPECT_EQ(img.pixel(190, 90) & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
+  }
+}
+
+TEST_F(ExportFixture, PngOutlineInTheForegroundColour) {
+  const std::string out = dir + "vorl_export_b.png";
+  ASSERT_EQ(Export({out, "--size", "200x100", "--angles", "270,0,0", "--layer", "0", "--fore",
+                    "0x0000FF", grid}),
+            EXPORT_OK);
+  const QImage img(QString::fromStdString(out));
+  // The square's left edge (x = 50) is red, its inside white, beyond it white too.
+  EXPECT_EQ(img.pixel(50, 50) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+  EXPECT_EQ(img.pixel(100, 25) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);  // the middle column
+  EXPECT_EQ(img.pixel(75, 25) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+  EXPECT_EQ(img.pixel(20, 50) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+}
+
+TEST_F(ExportFixture, TraceOfAScreenAndAPrintingPass) {
+  const std::string out = dir + "vorl_export_c.trace";
+  ASSERT_EQ(Export({out, "--size", "400x300", "--title", "T", grid}), EXPORT_OK);
+  std::string t = Slurp(out);
+  EXPECT_EQ(t.rfind("vorl-trace 1\npage 400 300 printing=0\nrect -201 151 201 -151", 0), 0u) << t;
+  EXPECT_NE(t.find("status 4 \"V= 1.000\"\n"), std::string::npos);
+  EXPECT_NE(t.find("\"T\"\n"), std::string::npos);
+  EXPECT_EQ(t.substr(t.size() - 11), "noclip\nend\n");
+
+  ASSERT_EQ(Export({out, "--paper", "210x297", "--size", "400x300", grid}), EXPORT_OK);
+  t = Slurp(out);
+  EXPECT_EQ(t.rfind("vorl-trace 1\npage 400 300 printing=1\n", 0), 0u);
+  EXPECT_NE(t.find("line -8400 -6300 8400 -6300 pen=#000080:5\n"), std::string::npos);
+}
+
+TEST_F(ExportFixture, VectorAndPaper) {
+  const std::string svg = dir + "vorl_export_d.svg";
+  const std::string pdf = dir + "vorl_export_d.pdf";
+  ASSERT_EQ(Export({svg, "--fill", "2", grid}), EXPORT_OK);
+  EXPECT_NE(Slurp(svg).find("<svg"), std::string::npos);
+  ASSERT_EQ(Export({pdf, "--paper", "100x150", grid}), EXPORT_OK);
+  EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
+}
+
+TEST_F(ExportFixture, StoredPreferencesAppliedButNeverWritten) {
+  AfxGetSettings().SetReadOnly(false);
+  AfxGetSettings().WriteProfileInt("View", "MeshFilleStyle", 2);
+  AfxGetSettings().Sync();
+  const std::string before = Slurp(settings);
+  const std::string gridBefore = Slurp(grid);
+  const std::string out = dir + "vorl_export_e.trace";
+  ASSERT_EQ(Export({out, grid}), EXPORT_OK);
+  EXPECT_NE(Slurp(out).find("polygon pen=#000080:0 brush=#0000ff"), std::string::npos);
+  AfxGetSettings().Sync();
+  EXPECT_EQ(Slurp(settings), before);
+  EXPECT_EQ(Slurp(grid), gridBefore);
+}
+
+TEST_F(ExportFixture, Refusals) {
+  std::string err;
+  EXPECT_EQ(Export({dir + "x.png", dir + "no_such_grid.txt"}, &err), EXPORT_FAILED);
+  EXPECT_EQ(err, "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。\n");
+  EXPECT_EQ(Export({dir + "x.png", "--range", "0,0,3,2", grid}, &err), EXPORT_USAGE);
+  EXPECT_NE(err.find("--range"), std::string::npos);
+  EXPECT_EQ(Export({dir + "x.png", "--size", "0x10", grid}, &err), EXPORT_USAGE);
+  EXPECT_NE(err.find("--size"), std::string::npos);
+  EXPECT_EQ(Export({dir + "no_such_dir/x.trace", grid}, &err), EXPORT_FAILED);
+  // A grid of too few cells opens without a grid: an empty picture, no range possible.
+  std::ofstream(grid) << "1,2\n";
+  EXPECT_EQ(Export({dir + "x.trace", grid}), EXPORT_OK);
+  EXPECT_EQ(Slurp(dir + "x.trace"), "vorl-trace 1\npage 800 600 printing=0\nend\n");
+  EXPECT_EQ(Export({dir + "x.trace", "--range", "0,0,1,0", grid}), EXPORT_USAGE);
+}
+
+}  // namespace

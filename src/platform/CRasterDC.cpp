@@ -44,7 +44,10 @@ inline int CeilInt(double v) {
 
 // Floor and ceiling of a / b for b > 0.
 inline Wide FloorDiv(Wide a, Wide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-inline Wide CeilDiv(Wide a, Wide b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+inline std::int64_t FloorDiv64(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
 
 struct SetOp {
   std::uint32_t* bits;
@@ -137,7 +140,9 @@ void CRasterDC::OnBrushChanged() { m_brushPx = Pixel(m_pBrush->m_cr); }
 
 int CRasterDC::PenPixels() const { return m_penPixels; }
 
-void CRasterDC::ToPixel(int x, int y, int* px, int* py) const {
+void CRasterDC::ToPixel(int x, int y, int* px, int* py) const { MapPt(x, y, px, py); }
+
+inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
   if (m_bIntMap) {
     *px = Clamp32((std::int64_t(x) - m_map.windowOrg.x) * m_isx + m_map.viewportOrg.x);
     *py = Clamp32((std::int64_t(y) - m_map.windowOrg.y) * m_isy + m_map.viewportOrg.y);
@@ -174,7 +179,10 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
   const int cMin0 = xMajor ? m_clip.t : m_clip.l, cMin1 = xMajor ? m_clip.b : m_clip.r;
   if (cMaj0 >= cMaj1 || cMin0 >= cMin1) return;
   // Minor pixel of the major column c: floor of the line's minor coordinate at c + 0.5.
-  auto minorAt = [&](std::int64_t c) {
+  // 64-bit arithmetic suffices unless the line is astronomically long.
+  const bool narrow = amaj < (std::int64_t(1) << 28);
+  auto minorAt = [&](std::int64_t c) -> std::int64_t {
+    if (narrow) return min0 + FloorDiv64((2 * (c - maj0) + 1) * d, 2 * amaj);
     return std::int64_t(min0 + FloorDiv((2 * Wide(c - maj0) + 1) * d, 2 * Wide(amaj)));
   };
 
@@ -190,8 +198,23 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
   c0 = std::max<std::int64_t>(c0, cMaj0);
   c1 = std::min<std::int64_t>(c1, cMaj1 - 1);
   if (c0 > c1) return;
-  std::int64_t m0 = minorAt(c0), m1 = minorAt(c1);
-  if (std::min(m0, m1) < cMin0 || std::max(m0, m1) >= cMin1) {
+  const int minEnd = xMajor ? b.y : b.x;
+  const bool inside = c0 == std::min<std::int64_t>(maj0, std::int64_t(maj0) + dmaj) &&
+                      c1 == std::max<std::int64_t>(maj0, std::int64_t(maj0) + dmaj) - 1 &&
+                      std::min(min0, minEnd) >= cMin0 && std::max(min0, minEnd) < cMin1;
+  std::int64_t m0 = 0, rem = 0;
+  const std::int64_t den = 2 * amaj, step = 2 * d;
+  if (inside) {
+    // Unclipped: the first column is the start (t = 0) or the end (t = -amaj), where the
+    // quotient is known without dividing; every pixel lies between the end points.
+    const std::int64_t t = c0 - maj0;
+    const std::int64_t q = (t == 0 ? 0 : -d) + (d < 0 ? -1 : 0);
+    m0 = min0 + q;
+    rem = (2 * t + 1) * d - q * den;
+  } else {
+    m0 = minorAt(c0);
+    const std::int64_t m1 = minorAt(c1);
+    if (std::min(m0, m1) < cMin0 || std::max(m0, m1) >= cMin1) {
     // The minor coordinate is monotonic in c: find the columns where it is inside the clip.
     if (std::max(m0, m1) < cMin0 || std::min(m0, m1) >= cMin1) return;
     auto inside = [&](std::int64_t c) {
@@ -216,12 +239,18 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
     }
     c1 = lo;
     m0 = minorAt(c0);
+    }
+    // Numerator (2t + 1) d of the first column as quotient and remainder.
+    if (narrow) {
+      const std::int64_t num = (2 * (c0 - maj0) + 1) * d;
+      rem = num - FloorDiv64(num, den) * den;
+    } else {
+      const Wide num = (2 * Wide(c0 - maj0) + 1) * d;
+      rem = std::int64_t(num - FloorDiv(num, den) * den);
+    }
   }
 
-  // Step along the major axis keeping numerator (2t + 1) d as quotient and remainder.
-  const std::int64_t den = 2 * amaj, step = 2 * d;
-  Wide num = (2 * Wide(c0 - maj0) + 1) * d;
-  std::int64_t rem = std::int64_t(num - FloorDiv(num, den) * den);
+  // Step along the major axis.
   int mnr = int(m0);
   for (std::int64_t c = c0; c <= c1; ++c) {
     if (xMajor)
@@ -370,8 +399,8 @@ void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
 
 BOOL CRasterDC::Rectangle(int x1, int y1, int x2, int y2) {
   int ax, ay, bx, by;
-  ToPixel(x1, y1, &ax, &ay);
-  ToPixel(x2, y2, &bx, &by);
+  MapPt(x1, y1, &ax, &ay);
+  MapPt(x2, y2, &bx, &by);
   const int l = std::min(ax, bx), r = std::max(ax, bx), t = std::min(ay, by), b = std::max(ay, by);
   if (l >= r || t >= b) return TRUE;
   // Border of p pixels inside l..r-1 by t..b-1, brush inside it.
@@ -413,7 +442,7 @@ BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
     if (m_dev.size() < std::size_t(count)) m_dev.resize(std::size_t(count));
     p = m_dev.data();
   }
-  for (int i = 0; i < count; ++i) ToPixel(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+  for (int i = 0; i < count; ++i) MapPt(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
   Figure(p, count, false, false);
   return TRUE;
 }
@@ -426,15 +455,15 @@ BOOL CRasterDC::Polygon(const CPoint* pts, int count) {
     if (m_dev.size() < std::size_t(count)) m_dev.resize(std::size_t(count));
     p = m_dev.data();
   }
-  for (int i = 0; i < count; ++i) ToPixel(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+  for (int i = 0; i < count; ++i) MapPt(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
   Figure(p, count, true, true);
   return TRUE;
 }
 
 BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
   Pt p[2];
-  ToPixel(x0, y0, &p[0].x, &p[0].y);
-  ToPixel(x1, y1, &p[1].x, &p[1].y);
+  MapPt(x0, y0, &p[0].x, &p[0].y);
+  MapPt(x1, y1, &p[1].x, &p[1].y);
   if (PenPixels() == 0) {
     // A half-open line never visits a pixel twice: R2_NOT can invert directly.
     if (m_nRop2 == R2_NOT) {
@@ -475,8 +504,8 @@ BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
 
 int CRasterDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
   int ax, ay, bx, by;
-  ToPixel(x1, y1, &ax, &ay);
-  ToPixel(x2, y2, &bx, &by);
+  MapPt(x1, y1, &ax, &ay);
+  MapPt(x2, y2, &bx, &by);
   m_clip.l = std::max(m_clip.l, std::min(ax, bx));
   m_clip.r = std::min(m_clip.r, std::max(ax, bx));
   m_clip.t = std::max(m_clip.t, std::min(ay, by));

@@ -62,7 +62,7 @@ class CRasterDC : public CDC {
   Box Bounds(const Pt* p, int n, int grow) const;
   void InvertMasked(const Box& box);
   int PenPixels() const;  // device width of a wide pen; 0 for a one-pixel pen
-  void MapPoints(const CPoint* pts, int count);
+  inline void MapPt(int x, int y, int* px, int* py) const;
 
   QImage* m_pImage;
   std::uint32_t* m_bits = nullptr;

@@ -1,0 +1,124 @@
+// A screen pass of a million sub-pixel cells through the raster and the QPainter device
+// contexts on an 800 x 600 image: one polygon (or closed polyline) per cell, with a brush
+// and pen created, selected, used, deselected and deleted per cell as the mesh pass does.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "CQtDC.h"
+#include "CRasterDC.h"
+#include "Convert.h"
+
+namespace {
+
+constexpr int kW = 800, kH = 600, kN = 1000;  // kN x kN cells
+
+// Corners of a slightly rotated, tilted grid filling most of the picture (cells < 1 pixel).
+const std::vector<CPoint>& Corners() {
+  static std::vector<CPoint> c = [] {
+    std::vector<CPoint> v(std::size_t(kN + 1) * (kN + 1));
+    const double ca = std::cos(0.3), sa = std::sin(0.3);
+    for (int j = 0; j <= kN; ++j)
+      for (int i = 0; i <= kN; ++i) {
+        double x = (i - kN / 2) * 0.62, y = (j - kN / 2) * 0.45;
+        double z = 20 * std::sin(i * 0.01) * std::cos(j * 0.013);
+        v[std::size_t(j) * (kN + 1) + i] =
+            CPoint(TruncToInt(x * ca - y * sa), TruncToInt(x * sa * 0.6 + y * ca * 0.6 + z));
+      }
+    return v;
+  }();
+  return c;
+}
+
+void Screen(CDC& dc) {
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(kW, kH);
+  dc.SetViewportExt(kW, -kH);
+  dc.SetViewportOrg(kW / 2, kH / 2);
+}
+
+enum Style { kOutline, kBackground, kFullColour, kShading };
+
+void DrawCells(CDC& dc, Style style) {
+  const std::vector<CPoint>& c = Corners();
+  Screen(dc);
+  CPen fore(PS_SOLID, 0, RGB(255, 255, 255));
+  CPen* oldPen = dc.SelectObject(&fore);
+  for (int j = 0; j < kN; ++j)
+    for (int i = 0; i < kN; ++i) {
+      const std::size_t k = std::size_t(j) * (kN + 1) + i;
+      CPoint q[5] = {c[k], c[k + 1], c[k + kN + 2], c[k + kN + 1], c[k]};
+      if (style == kOutline) {
+        dc.Polyline(q, 5);
+        continue;
+      }
+      COLORREF cr = style == kBackground ? RGB(0, 0, 64)
+                  : style == kFullColour ? RGB((i * 255) / kN, 40, (j * 255) / kN)
+                                         : RGB(i & 255, i & 255, i & 255);
+      CBrush brush;
+      brush.CreateSolidBrush(cr);
+      CBrush* oldBrush = dc.SelectObject(&brush);
+      CPen pen;
+      CPen* cellOld = nullptr;
+      if (style != kBackground) {
+        pen.CreatePen(PS_SOLID, 0, cr);
+        cellOld = dc.SelectObject(&pen);
+      }
+      dc.Polygon(q, 4);
+      if (cellOld) dc.SelectObject(cellOld);
+      dc.SelectObject(oldBrush);
+      brush.DeleteObject();
+      pen.DeleteObject();
+    }
+  dc.SelectObject(oldPen);
+}
+
+void BM_Raster(benchmark::State& state) {
+  QImage image(kW, kH, QImage::Format_RGB32);
+  Corners();
+  for (auto _ : state) {
+    image.fill(0xFF000000u);
+    CRasterDC dc(&image);
+    DrawCells(dc, Style(state.range(0)));
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.SetLabel("ms per 1M-cell pass");
+}
+
+void BM_QPainter(benchmark::State& state) {
+  QImage image(kW, kH, QImage::Format_RGB32);
+  Corners();
+  for (auto _ : state) {
+    image.fill(0xFF000000u);
+    QPainter p(&image);
+    {
+      CQtDC dc(&p, false);
+      DrawCells(dc, Style(state.range(0)));
+    }
+    p.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.SetLabel("ms per 1M-cell pass");
+}
+
+// 0 outline (closed polylines), 1 background, 2 full colour, 3 flat shading (polygons).
+BENCHMARK(BM_Raster)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qargc = 1;
+  QGuiApplication app(qargc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

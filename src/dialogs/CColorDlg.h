@@ -1,0 +1,24 @@
+// "Set Color": foreground and background colours, shown as swatches and changed with the
+// colour chooser.
+#pragma once
+
+#include "CDialog.h"
+
+class CColorDlg : public CDialog {
+  Q_OBJECT
+ public:
+  CColorDlg();
+
+  COLORREF m_crBack = 0;
+  COLORREF m_crFore = 0;
+
+  // Shows a colour in the swatch of that id at once.
+  void PaintSwatch(int nID, COLORREF cr);
+  void OnFore();
+  void OnBack();
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnCommand(int nID) override;
+  void OnPaint();
+};

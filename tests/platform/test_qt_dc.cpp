@@ -1,8 +1,11 @@
 // Drawing through the QPainter device context onto an image: pixel checks.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <memory>
 
 #include "CQtDC.h"
@@ -259,6 +262,72 @@ TEST(Cp932, LengthCountsBytes) {
   } cases[] = {{"", 0},        {"abc 1.5", 7}, {"ｱｲｳﾞ", 4}, {"日本語", 6},
                {"A日ｱ", 4},   {"°×", 4},      {"「表示」", 8}, {"\xff", 2}};
   for (const auto& c : cases) EXPECT_EQ(Cp932Length(c.text), c.bytes) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// A printed page on vector devices: every call goes through without a raster surface.
+void DrawPage(CDC& dc) {
+  dc.SetMapMode(MM_HIMETRIC);
+  dc.SetWindowOrg(-5000, 4000);
+  CPen pen(PS_SOLID, 5, RGB(0, 0, 255));
+  CBrush brush(RGB(255, 200, 0));
+  CPen* op = dc.SelectObject(&pen);
+  CBrush* ob = dc.SelectObject(&brush);
+  dc.Rectangle(-4000, 3000, 4000, -3000);
+  dc.IntersectClipRect(-3000, 2000, 3000, -2000);
+  const CPoint q[4] = {{-3500, 0}, {0, 2500}, {3500, 0}, {0, -2500}};
+  dc.Polygon(q, 4);
+  dc.Polyline(q, 4);
+  dc.MoveTo(-3000, -2000);
+  dc.LineTo(3000, 2000);
+  CFont font;
+  font.CreateFont(400, 200, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
+                  "ＭＳ 明朝");
+  CFont* of = dc.SelectObject(&font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(-1000, 200, "題名 Title");
+  dc.SelectClipRgn(nullptr);
+  dc.SetROP2(R2_NOT);  // no raster operations on paper: drawn as is
+  dc.Rectangle(0, 0, 100, -100);
+  dc.SelectObject(op);
+  dc.SelectObject(ob);
+  dc.SelectObject(of);
+}
+
+TEST_F(QtDC, VectorDevicesTakeThePage) {
+  Finish();
+  QBuffer svgData;
+  {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&svgData);
+    svg.setSize(QSize(1000, 800));
+    svg.setResolution(254);  // 10 pixels per mm
+    QPainter p(&svg);
+    CQtDC dc(&p, true, 100, 80);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 100);
+    DrawPage(dc);
+  }
+  const QByteArray svgText = svgData.data();
+  EXPECT_TRUE(svgText.contains("<svg"));
+  EXPECT_TRUE(svgText.contains("#ffc800"));  // the brush colour
+  EXPECT_TRUE(svgText.contains("<text"));
+
+  QBuffer pdfData;
+  pdfData.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&pdfData);
+    pdf.setResolution(600);
+    QPainter p(&pdf);
+    CQtDC dc(&p, true);
+    EXPECT_GT(dc.GetDeviceCaps(HORZSIZE), 150);  // an A4 page less its margins
+    EXPECT_GT(dc.GetDeviceCaps(VERTSIZE), 200);
+    DrawPage(dc);
+  }
+  EXPECT_TRUE(pdfData.data().startsWith("%PDF"));
 }
 
 }  // namespace

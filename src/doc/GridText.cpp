@@ -176,6 +176,7 @@ inline std::uint64_t DigitsValue(const char* s, unsigned k) {
 // shortcut's rule allows (at most 19 digits, mantissa within 53 bits, at most 22 decimals);
 // false otherwise, and for any other text. Scan and Convert give the same for what is accepted.
 inline bool PlainTextBytewise(const char* s, std::size_t n, double* pValue) {
+  if (n > 21) return false;  // more than sign, '.' and 19 digits
   const char* end = s + n;
   bool neg = false;
   if (s < end && (*s == '-' || *s == '+')) {

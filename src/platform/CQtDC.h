@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
@@ -49,11 +50,14 @@ class CQtDC : public CDC {
   QRectF DevRect(int x1, int y1, int x2, int y2) const;
   double PenDeviceWidth() const;
   QRect PointsBox(const CPoint* pts, int count) const;
+  bool ClipByGeometry() const;
+  void DrawClipped(QPainterPath path, bool fill);
 
   QPainter* m_pPainter;
   int m_nHorzMm;
   int m_nVertMm;
   bool m_bRaster = false;  // pixel surface: coordinates snap to pixels, R2_NOT is exact
+  bool m_bSvg = false;     // SVG output: clip applied to the geometry (no clip paths there)
   bool m_bHadClip = false;
   QRegion m_initialClip;
   bool m_bClip = false;

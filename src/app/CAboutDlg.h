@@ -1,0 +1,17 @@
+// The About box (dialog 100): icon, version line, maker's notice and OK.
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+class CAboutDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CAboutDlg(QWidget* parent = nullptr);
+  ~CAboutDlg() override = default;
+  int DoModal() { return exec() == QDialog::Accepted ? 1 : 2; }
+
+  // Pixels of a rectangle in dialog units of the dialog's font.
+  QRect MapDialogRect(int x, int y, int cx, int cy) const;
+};

@@ -1,0 +1,5 @@
+#include "CChildFrame.h"
+
+#include "AppIcons.h"
+
+CChildFrame::CChildFrame() { setWindowIcon(LoadIconResource(129)); }

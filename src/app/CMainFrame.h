@@ -1,0 +1,28 @@
+// The main frame: toolbar, status bar, the tiled MDI client area and the window placement kept
+// in the settings.
+#pragma once
+
+#include "CMdiClientWnd.h"
+#include "ControlBars.h"
+#include "MdiFrame.h"
+
+// Status bar panes: the message pane and the five value panes.
+extern const UINT indicators[6];
+
+class CMainFrame : public CMDIFrameWnd {
+  Q_OBJECT
+
+ public:
+  CMainFrame() = default;
+  ~CMainFrame() override = default;
+
+  // The initial rectangle from "Window"/"X", "Y", "Width", "Height", used as stored.
+  bool PreCreateWindow(QRect& rect) override;
+  int OnCreate() override;
+  // Stores the outer rectangle in the settings.
+  void OnDestroy() override;
+
+  CStatusBar m_wndStatusBar;
+  CToolBar m_wndToolBar;
+  CMdiClientWnd m_wndMDIClient;
+};

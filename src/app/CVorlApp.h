@@ -1,0 +1,14 @@
+// The application object: start-up of the viewer and the About command.
+#pragma once
+
+#include "AppFramework.h"
+
+class CVorlApp : public CWinApp {
+ public:
+  CVorlApp() = default;
+  ~CVorlApp() override = default;
+
+  bool InitInstance() override;
+  bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
+  void OnAppAbout();
+};

@@ -1,0 +1,510 @@
+#include "MdiFrame.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLayout>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QUrl>
+
+#include "AppFramework.h"
+#include "ControlBars.h"
+#include "Accelerators.h"
+#include "Menus.h"
+#include "Printing.h"
+#include "Resource.h"
+#include "Strings.h"
+#include "Text.h"
+#include "ViewWidget.h"
+
+namespace {
+constexpr char kCmdProperty[] = "vorlCommand";
+
+bool IsRecentFileID(UINT nID) { return nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_LAST; }
+
+// The framework's printing commands of a view: print with the dialog, at once, and preview.
+bool ViewPrintCmdMsg(CMDIFrameWnd* pFrame, CView* pView, UINT nID, CCmdUI* pCmdUI) {
+  if (nID != ID_FILE_PRINT && nID != ID_FILE_PRINT_DIRECT && nID != ID_FILE_PRINT_PREVIEW) return false;
+  if (pCmdUI) return true;
+  if (nID == ID_FILE_PRINT_PREVIEW) {
+    int nPages = AfxGetApp() ? AfxGetApp()->m_nNumPreviewPages : 0;
+    PrintPreviewView(pView, pFrame, &nPages);
+    if (AfxGetApp()) AfxGetApp()->m_nNumPreviewPages = nPages;
+  } else {
+    PrintView(pView, pFrame, nID == ID_FILE_PRINT);
+  }
+  return true;
+}
+}  // namespace
+
+// ---- Child frame ----
+
+CMDIChildWnd::CMDIChildWnd() { setAttribute(Qt::WA_DeleteOnClose); }
+
+// The view goes first, while the frame is still whole; the frame no longer counts as a child.
+CMDIChildWnd::~CMDIChildWnd() {
+  CViewWidget* w = m_pViewWidget;
+  m_pViewWidget = nullptr;
+  delete w;
+}
+
+void CMDIChildWnd::SetViewWidget(CViewWidget* pWidget) {
+  m_pViewWidget = pWidget;
+  setWidget(pWidget);
+  setFocusProxy(pWidget);
+}
+
+CView* CMDIChildWnd::GetActiveView() const { return m_pViewWidget ? m_pViewWidget->GetView() : nullptr; }
+
+CDocument* CMDIChildWnd::GetActiveDocument() const {
+  CView* pView = GetActiveView();
+  return pView ? pView->GetDocument() : nullptr;
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle() {
+  CDocument* pDoc = GetActiveDocument();
+  if (!pDoc) return;
+  CString title = pDoc->GetTitle();
+  if (m_nWindow > 0) title += FormatC(":%d", m_nWindow);
+  setWindowTitle(QString::fromStdString(title));
+}
+
+// ---- Main frame ----
+
+CMDIFrameWnd::CMDIFrameWnd() {
+  setAcceptDrops(true);
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+    connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &CMDIFrameWnd::OnIdleUpdateCmdUI);
+}
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+bool CMDIFrameWnd::LoadFrame(UINT nIDResource) {
+  m_nMainMenuID = nIDResource;
+  if (const char* title = LoadResString(nIDResource)) setWindowTitle(QString::fromUtf8(title));
+  QRect rect;
+  if (!PreCreateWindow(rect)) return false;
+  if (!rect.isNull()) {
+    // The rectangle is the outer one: move places the frame; the size is corrected for the
+    // window decorations once they are known.
+    m_rcOuter = rect;
+    move(rect.topLeft());
+    resize(rect.size());
+  }
+  if (OnCreate() == -1) return false;
+  // The stored size is used as it is, even below what the bars would ask for.
+  if (layout()) layout()->setSizeConstraint(QLayout::SetNoConstraint);
+  setMinimumSize(1, 1);
+  for (const CAcceleratorResource& acc : LoadAcceleratorResource(nIDResource))
+    AddAccelerator(QKeySequence(QString::fromUtf8(acc.pszKeys)), acc.nID);
+  if (!m_pMDIClient) SetMDIClient(new QMdiArea(this));
+  if (!LoadMenuResource(nIDResource)) return false;
+  BuildMenus(nIDResource);
+  if (LoadMenuResource(m_nDocMenuID)) BuildMenus(m_nDocMenuID);
+  UpdateMenuForChildren();
+  return true;
+}
+
+void CMDIFrameWnd::SetMDIClient(QMdiArea* pArea) {
+  m_pMDIClient = pArea;
+  pArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  pArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(pArea);
+  connect(pArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { UpdateMenuForChildren(); });
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const {
+  std::vector<CMDIChildWnd*> frames;
+  if (!m_pMDIClient) return frames;
+  for (QMdiSubWindow* w : m_pMDIClient->subWindowList(QMdiArea::CreationOrder))
+    if (auto* c = qobject_cast<CMDIChildWnd*>(w); c && c->GetViewWidget()) frames.push_back(c);
+  return frames;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
+  if (!m_pMDIClient) return nullptr;
+  if (auto* c = qobject_cast<CMDIChildWnd*>(m_pMDIClient->currentSubWindow()); c && c->GetViewWidget())
+    return c;
+  // A frame that was never shown has none current: the topmost child then.
+  const QList<QMdiSubWindow*> list = m_pMDIClient->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (auto* c = qobject_cast<CMDIChildWnd*>(*it); c && c->GetViewWidget()) return c;
+  return nullptr;
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* pChild) {
+  if (!pChild || !m_pMDIClient) return;
+  if (pChild->isMinimized()) pChild->showNormal();
+  m_pMDIClient->setActiveSubWindow(pChild);
+  pChild->raise();
+  if (pChild->GetViewWidget()) pChild->GetViewWidget()->setFocus();
+  UpdateMenuForChildren();
+}
+
+void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* pChild) {
+  m_pMDIClient->addSubWindow(pChild);
+  connect(pChild, &QObject::destroyed, this, [this] {
+    QTimer::singleShot(0, this, [this] { UpdateMenuForChildren(); });
+  });
+  pChild->show();
+  MDIActivate(pChild);
+}
+
+QMenu* CMDIFrameWnd::GetMenu(UINT nMenuID, int nPos) const {
+  auto it = m_menus.find(nMenuID);
+  if (it == m_menus.end() || nPos < 0 || nPos >= int(it->second.size())) return nullptr;
+  return it->second[std::size_t(nPos)];
+}
+
+void CMDIFrameWnd::BuildMenus(UINT nMenuID) {
+  const CMenuResource* res = LoadMenuResource(nMenuID);
+  for (const CMenuResource& popup : res->children) {
+    auto* m = new QMenu(QString::fromUtf8(popup.pszText), this);
+    FillMenu(m, popup);
+    m_menus[nMenuID].push_back(m);
+    for (const CMenuResource& item : popup.children)
+      if (item.nID == ID_WINDOW_NEW && nMenuID == m_nDocMenuID) m_pWindowMenu = m;
+  }
+}
+
+void CMDIFrameWnd::FillMenu(QMenu* pMenu, const CMenuResource& res) {
+  connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { OnMenuAboutToShow(pMenu); });
+  connect(pMenu, &QMenu::aboutToHide, this, [this] { SetMessageText(0u); });
+  for (const CMenuResource& item : res.children) {
+    if (item.IsSeparator()) {
+      pMenu->addSeparator();
+    } else if (item.IsPopup()) {
+      QMenu* sub = pMenu->addMenu(QString::fromUtf8(item.pszText));
+      FillMenu(sub, item);
+    } else {
+      QAction* a = pMenu->addAction(QString::fromUtf8(item.pszText));
+      const UINT nID = item.nID;
+      a->setData(nID);
+      a->setEnabled(!item.bGrayed);
+      connect(a, &QAction::triggered, this, [this, nID] { SendCommand(nID); });
+      ConnectPrompt(a, nID);
+    }
+  }
+}
+
+void CMDIFrameWnd::OnMenuAboutToShow(QMenu* pMenu) {
+  bool bHasRecent = false;
+  for (QAction* a : pMenu->actions()) {
+    if (a->isSeparator() || a->menu() || !a->data().isValid()) continue;
+    if (a->property(kCmdProperty).isValid()) continue;  // rebuilt below
+    const UINT nID = a->data().toUInt();
+    if (IsRecentFileID(nID)) {
+      bHasRecent = true;
+      continue;
+    }
+    CCmdUI ui;
+    ui.m_nID = nID;
+    UpdateCommandUI(nID, &ui);
+    a->setEnabled(ui.m_bEnabled != 0);
+    a->setCheckable(ui.m_nCheck != -1);
+    if (ui.m_nCheck != -1) a->setChecked(ui.m_nCheck == 1);
+  }
+  if (bHasRecent) UpdateRecentFileItems(pMenu);
+  if (pMenu == m_pWindowMenu) UpdateWindowList(pMenu);
+}
+
+void CMDIFrameWnd::UpdateRecentFileItems(QMenu* pMenu) {
+  QAction* placeholder = nullptr;
+  for (QAction* a : pMenu->actions()) {
+    if (a->property(kCmdProperty).toString() == QLatin1String("mru")) {
+      pMenu->removeAction(a);
+      a->deleteLater();
+    } else if (!a->menu() && a->data().toUInt() == ID_FILE_MRU_FILE1) {
+      placeholder = a;
+    }
+  }
+  if (!placeholder) return;
+  CRecentFileList* list = AfxGetApp() ? AfxGetApp()->GetRecentFileList() : nullptr;
+  const int n = list ? list->GetCount() : 0;
+  // With an empty list the placeholder stays, grayed.
+  placeholder->setVisible(n == 0);
+  placeholder->setEnabled(false);
+  for (int i = 0; i < n; ++i) {
+    const UINT nID = ID_FILE_MRU_FILE1 + UINT(i);
+    auto* a = new QAction(QString::fromStdString(list->GetMenuText(i)), pMenu);
+    a->setData(nID);
+    a->setProperty(kCmdProperty, QStringLiteral("mru"));
+    connect(a, &QAction::triggered, this, [this, nID] { SendCommand(nID); });
+    ConnectPrompt(a, nID);
+    pMenu->insertAction(placeholder, a);
+  }
+}
+
+void CMDIFrameWnd::UpdateWindowList(QMenu* pMenu) {
+  for (QAction* a : pMenu->actions()) {
+    if (a->property(kCmdProperty).toString() == QLatin1String("window")) {
+      pMenu->removeAction(a);
+      a->deleteLater();
+    }
+  }
+  const std::vector<CMDIChildWnd*> frames = GetChildFrames();
+  if (frames.empty()) return;
+  CMDIChildWnd* active = MDIGetActive();
+  QAction* sep = pMenu->addSeparator();
+  sep->setProperty(kCmdProperty, QStringLiteral("window"));
+  int n = 0;
+  for (CMDIChildWnd* f : frames) {
+    if (++n > 9) break;
+    auto* a = pMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(f->windowTitle()));
+    a->setData(AFX_IDM_FIRST_MDICHILD + UINT(n - 1));
+    a->setProperty(kCmdProperty, QStringLiteral("window"));
+    a->setCheckable(true);
+    a->setChecked(f == active);
+    QPointer<CMDIChildWnd> target(f);
+    connect(a, &QAction::triggered, this, [this, target] { if (target) MDIActivate(target); });
+    ConnectPrompt(a, 0);
+  }
+}
+
+void CMDIFrameWnd::UpdateMenuForChildren() {
+  const UINT want = GetChildFrames().empty() ? m_nMainMenuID : m_nDocMenuID;
+  if (want != m_nMenuID && m_menus.count(want)) {
+    menuBar()->clear();
+    for (QMenu* m : m_menus[want]) menuBar()->addMenu(m);
+    m_nMenuID = want;
+  }
+  UpdateTitle();
+}
+
+void CMDIFrameWnd::UpdateTitle() {
+  const char* app = LoadResString(m_nMainMenuID);
+  QString title = QString::fromUtf8(app ? app : "");
+  CMDIChildWnd* child = MDIGetActive();
+  if (child && !child->isMaximized() && child->GetActiveDocument())
+    title += QStringLiteral(" - ") + QString::fromStdString(child->GetActiveDocument()->GetTitle());
+  setWindowTitle(title);
+}
+
+bool CMDIFrameWnd::SendCommand(UINT nID) {
+  CCmdUI ui;
+  ui.m_nID = nID;
+  UpdateCommandUI(nID, &ui);
+  if (!ui.m_bEnabled) return false;
+  RouteCmdMsg(nID, nullptr);
+  return true;
+}
+
+void CMDIFrameWnd::UpdateCommandUI(UINT nID, CCmdUI* pCmdUI) {
+  pCmdUI->m_bEnabled = TRUE;
+  // A command that nothing handles is disabled.
+  if (!RouteCmdMsg(nID, pCmdUI)) pCmdUI->Enable(FALSE);
+}
+
+bool CMDIFrameWnd::RouteCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  if (CMDIChildWnd* child = MDIGetActive()) {
+    if (CView* pView = child->GetActiveView()) {
+      if (pView->OnCmdMsg(nID, pCmdUI)) return true;
+      if (ViewPrintCmdMsg(this, pView, nID, pCmdUI)) return true;
+      if (CDocument* pDoc = pView->GetDocument(); pDoc && pDoc->OnCmdMsg(nID, pCmdUI)) return true;
+    }
+  }
+  if (OnCmdMsg(nID, pCmdUI)) return true;
+  if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(nID, pCmdUI)) return true;
+  return false;
+}
+
+bool CMDIFrameWnd::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
+  if (nID == ID_VIEW_TOOLBAR || nID == ID_VIEW_STATUS_BAR) {
+    QWidget* bar = nID == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_pToolBar)
+                                          : static_cast<QWidget*>(m_pStatusBar);
+    if (!bar) return false;
+    if (pCmdUI)
+      pCmdUI->SetCheck(bar->isVisible() ? 1 : 0);
+    else
+      bar->setVisible(!bar->isVisible());
+    return true;
+  }
+  CMDIChildWnd* child = MDIGetActive();
+  switch (nID) {
+    case ID_FILE_CLOSE:
+    case ID_WINDOW_NEW:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_TILE_VERT:
+    case ID_WINDOW_ARRANGE:
+      break;
+    default:
+      return false;
+  }
+  if (!child) return false;
+  if (pCmdUI) return true;
+  switch (nID) {
+    case ID_FILE_CLOSE:
+      if (AfxGetApp()) AfxGetApp()->CloseDocument(child->GetActiveDocument());
+      break;
+    case ID_WINDOW_NEW:
+      if (AfxGetApp()) AfxGetApp()->CreateNewWindow(child->GetActiveDocument());
+      break;
+    case ID_WINDOW_CASCADE:
+      m_pMDIClient->cascadeSubWindows();
+      break;
+    case ID_WINDOW_TILE_HORZ:
+      TileChildren(true);
+      break;
+    case ID_WINDOW_TILE_VERT:
+      TileChildren(false);
+      break;
+    case ID_WINDOW_ARRANGE:
+      ArrangeIcons();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// Horizontal: one above the other, each the full width; vertical: side by side.
+void CMDIFrameWnd::TileChildren(bool bHorizontal) {
+  std::vector<CMDIChildWnd*> frames;
+  for (CMDIChildWnd* f : GetChildFrames())
+    if (!f->isMinimized()) frames.push_back(f);
+  if (frames.empty()) return;
+  const QRect area = m_pMDIClient->viewport()->rect();
+  const int n = int(frames.size());
+  for (int i = 0; i < n; ++i) {
+    CMDIChildWnd* f = frames[std::size_t(i)];
+    if (f->isMaximized()) f->showNormal();
+    QRect r;
+    if (bHorizontal) {
+      const int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
+      r = QRect(0, top, area.width(), bottom - top);
+    } else {
+      const int left = area.width() * i / n, right = area.width() * (i + 1) / n;
+      r = QRect(left, 0, right - left, area.height());
+    }
+    f->setGeometry(r);
+  }
+}
+
+// Minimised children in a row along the bottom edge, from the left.
+void CMDIFrameWnd::ArrangeIcons() {
+  const QRect area = m_pMDIClient->viewport()->rect();
+  int x = 0;
+  int y = area.height();
+  for (CMDIChildWnd* f : GetChildFrames()) {
+    if (!f->isMinimized()) continue;
+    const QSize sz = f->size();
+    if (x > 0 && x + sz.width() > area.width()) {
+      x = 0;
+      y -= sz.height();
+    }
+    f->move(x, y - sz.height());
+    x += sz.width();
+  }
+}
+
+void CMDIFrameWnd::AddAccelerator(const QKeySequence& keys, UINT nID) {
+  auto* sc = new QShortcut(keys, this);
+  sc->setContext(Qt::WindowShortcut);
+  connect(sc, &QShortcut::activated, this, [this, nID] { SendCommand(nID); });
+  connect(sc, &QShortcut::activatedAmbiguously, this, [this, nID] { SendCommand(nID); });
+}
+
+void CMDIFrameWnd::OnIdleUpdateCmdUI() {
+  if (m_bInIdle) return;
+  m_bInIdle = true;
+  if (m_pToolBar && m_pToolBar->isVisible()) {
+    for (QAction* a : m_pToolBar->actions()) {
+      if (a->isSeparator()) continue;
+      const UINT nID = a->data().toUInt();
+      CCmdUI ui;
+      ui.m_nID = nID;
+      UpdateCommandUI(nID, &ui);
+      a->setEnabled(ui.m_bEnabled != 0);
+      a->setCheckable(ui.m_nCheck != -1);
+      if (ui.m_nCheck != -1) a->setChecked(ui.m_nCheck == 1);
+    }
+  }
+  UpdateMenuForChildren();
+  m_bInIdle = false;
+}
+
+void CMDIFrameWnd::SetPaneText(int nPane, const CString& text) {
+  if (m_pStatusBar) m_pStatusBar->SetPaneText(nPane, text);
+}
+
+void CMDIFrameWnd::SetMessageText(UINT nID) {
+  if (nID == 0) {
+    const char* idle = LoadResString(IDS_IDLEMESSAGE);
+    SetMessageText(CString(idle ? idle : ""));
+  } else {
+    SetMessageText(GetCommandPrompt(nID));
+  }
+}
+
+void CMDIFrameWnd::SetMessageText(const CString& text) { SetPaneText(0, text); }
+
+void CMDIFrameWnd::ConnectPrompt(QAction* pAction, UINT nID) {
+  connect(pAction, &QAction::hovered, this, [this, nID] {
+    if (nID == 0)
+      SetMessageText(CString());
+    else
+      SetMessageText(nID);
+  });
+}
+
+bool CMDIFrameWnd::eventFilter(QObject* obj, QEvent* e) {
+  // Toolbar buttons: the prompt while the pointer is over one.
+  const QVariant v = obj->property("vorlButton");
+  if (v.isValid()) {
+    if (e->type() == QEvent::Enter) SetMessageText(v.toUInt());
+    if (e->type() == QEvent::Leave) SetMessageText(0u);
+  }
+  return QMainWindow::eventFilter(obj, e);
+}
+
+void CMDIFrameWnd::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (m_bOuterApplied || m_rcOuter.isNull()) return;
+  m_bOuterApplied = true;
+  // Now and once more when the window manager has framed the window.
+  ApplyOuterRect();
+  const QRect applied = geometry();
+  QTimer::singleShot(0, this, [this, applied] {
+    if (geometry() == applied) ApplyOuterRect();  // unless it was moved or sized meanwhile
+  });
+}
+
+// Sizes the window so that its outer rectangle, decorations included, is the one asked for.
+void CMDIFrameWnd::ApplyOuterRect() {
+  if (isMaximized() || isMinimized() || isFullScreen()) return;
+  const QRect fg = frameGeometry(), g = geometry();
+  const int dw = fg.width() - g.width(), dh = fg.height() - g.height();
+  if (fg.size() == m_rcOuter.size() && fg.topLeft() == m_rcOuter.topLeft()) return;
+  resize(std::max(1, m_rcOuter.width() - dw), std::max(1, m_rcOuter.height() - dh));
+  move(m_rcOuter.topLeft());
+}
+
+void CMDIFrameWnd::closeEvent(QCloseEvent* e) {
+  if (CWinApp* app = AfxGetApp()) app->CloseAllDocuments();
+  e->accept();
+  QCoreApplication::quit();
+}
+
+void CMDIFrameWnd::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CMDIFrameWnd::dropEvent(QDropEvent* e) {
+  const QList<QUrl> urls = e->mimeData()->urls();
+  e->acceptProposedAction();
+  activateWindow();
+  raise();
+  CWinApp* app = AfxGetApp();
+  if (!app) return;
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) app->OpenDocumentFile(url.toLocalFile().toStdString());
+}

@@ -1,0 +1,59 @@
+#include "Printing.h"
+
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "CQtDC.h"
+#include "Framework.h"
+
+QPrinter& AfxGetPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+bool AfxHasPrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+void PrintViewPage(CView* pView, QPrinter* pPrinter) {
+  QPainter painter;
+  if (!painter.begin(pPrinter)) return;
+  {
+    CQtDC dc(&painter, true);
+    pView->OnDraw(&dc);
+  }
+  painter.end();
+}
+
+bool PrintView(CView* pView, QWidget* parent, bool bShowDialog) {
+  QPrinter& printer = AfxGetPrinter();
+  if (bShowDialog) {
+    QPrintDialog dlg(&printer, parent);
+    dlg.setWindowTitle(QStringLiteral("印刷"));
+    if (dlg.exec() != QDialog::Accepted) return false;
+  }
+  PrintViewPage(pView, &printer);
+  return true;
+}
+
+void PrintPreviewView(CView* pView, QWidget* parent, int* pnPages) {
+  QPrintPreviewDialog dlg(&AfxGetPrinter(), parent);
+  QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested,
+                   [pView](QPrinter* p) { PrintViewPage(pView, p); });
+  QPrintPreviewWidget* w = dlg.findChild<QPrintPreviewWidget*>();
+  const auto initial = *pnPages == 2 ? QPrintPreviewWidget::FacingPagesView
+                                     : QPrintPreviewWidget::SinglePageView;
+  if (w) w->setViewMode(initial);
+  dlg.exec();
+  if (w && w->viewMode() != initial)
+    *pnPages = w->viewMode() == QPrintPreviewWidget::SinglePageView ? 1 : 2;
+}
+
+bool PrinterSetup(QWidget* parent) {
+  QPageSetupDialog dlg(&AfxGetPrinter(), parent);
+  dlg.setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+  return dlg.exec() == QDialog::Accepted;
+}

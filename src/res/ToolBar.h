@@ -1,0 +1,9 @@
+// Toolbar resources as data: the command of each button in order, 0 for a separator.
+#pragma once
+
+#include <vector>
+
+#include "Types.h"
+
+// Buttons of toolbar 128; its images, 16 x 15 each, lie side by side in ":/res/toolbar.xpm".
+const std::vector<UINT>& LoadToolBarResource(UINT nID);

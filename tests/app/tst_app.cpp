@@ -1,0 +1,455 @@
+// The application shell end to end: start-up, placement, documents and windows, menus, the
+// recent-file list, the command line and the settings it leaves behind.
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "AppFramework.h"
+#include "CAboutDlg.h"
+#include "CMainFrame.h"
+#include "CVorlApp.h"
+#include "CVorlView.h"
+#include "Printing.h"
+#include "Resource.h"
+#include "ViewWidget.h"
+#include "WinApp.h"
+
+namespace {
+QStringList g_messages;
+
+// One run of the application with the given arguments, up to the end of InitInstance.
+struct AppRun {
+  explicit AppRun(const QStringList& args) {
+    std::vector<CString> v;
+    for (const QString& a : args) v.push_back(a.toStdString());
+    app.SetArguments(v);
+    ok = app.InitInstance();
+  }
+  CMainFrame* frame() const { return static_cast<CMainFrame*>(app.m_pMainWnd); }
+  int End() { return app.ExitInstance(); }
+  CVorlApp app;
+  bool ok = false;
+};
+
+QStringList ChildTitles(CMDIFrameWnd* f) {
+  QStringList t;
+  for (CMDIChildWnd* c : f->GetChildFrames()) t << c->windowTitle();
+  return t;
+}
+
+bool IsEnabled(CMDIFrameWnd* f, UINT nID, int* pCheck = nullptr) {
+  CCmdUI ui;
+  f->UpdateCommandUI(nID, &ui);
+  if (pCheck) *pCheck = ui.m_nCheck;
+  return ui.m_bEnabled != 0;
+}
+
+QString SettingsFile() {
+  return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Local AppWizard-Generated Applications/Vorl.conf";
+}
+}  // namespace
+
+class TestApp : public QObject {
+  Q_OBJECT
+
+ private:
+  QString Grid(int n) const { return m_dir.filePath(QStringLiteral("g%1.txt").arg(n)); }
+  QTemporaryDir m_dir;
+
+ private slots:
+  void initTestCase();
+  void init();
+  void startupWithEmptySettings();
+  void placementStoredAndRestored();
+  void maximisedStoresItsRect();
+  void fileFromCommandLine();
+  void sameFileTwiceIsOneDocument();
+  void newWindowIsASecondView();
+  void closingLastViewDestroysDocument();
+  void recentFileListCappedAtFive();
+  void failingRecentEntryIsRemoved();
+  void failedOpenFromCommandLine();
+  void unregisterRemovesSettingsAndWritesNothing();
+  void unregisterEmbeddedIsSilent();
+  void saveKeyLeavesFileUnchanged();
+  void commandRoutingAndUpdate();
+  void printWithoutPrinter();
+  void barsAndPanes();
+  void droppedFilesOpenInOrder();
+  void aboutBox();
+};
+
+void TestApp::initTestCase() {
+  QVERIFY(m_dir.isValid());
+  AfxSetMessageBoxHook([](const CString& text, UINT) {
+    g_messages << QString::fromStdString(text);
+    return IDOK;
+  });
+  for (int i = 1; i <= 7; ++i) {
+    QFile f(Grid(i));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(i) + " 2 3\n4 5 6\n7 8 9\n");
+  }
+}
+
+void TestApp::init() {
+  g_messages.clear();
+  AfxGetSettings().SetReadOnly(false);
+  AfxGetSettings().RemoveAll();
+  QVERIFY(!QFile::exists(SettingsFile()));
+}
+
+void TestApp::startupWithEmptySettings() {
+  AppRun run({});
+  QVERIFY(run.ok);
+  QVERIFY(run.frame()->isVisible());
+  QCOMPARE(run.frame()->frameGeometry(), QRect(16, 16, 600, 400));
+  QVERIFY(run.app.GetDocuments().empty());
+  QVERIFY(run.frame()->GetChildFrames().empty());
+  QCOMPARE(run.frame()->GetMenuResourceID(), 128u);
+  QCOMPARE(run.frame()->windowTitle(), QStringLiteral("Vorl"));
+  QCOMPARE(run.End(), 0);
+  CSettingsStore& s = AfxGetSettings();
+  QCOMPARE(s.GetProfileInt("Window", "X", -1), 16);
+  QCOMPARE(s.GetProfileInt("Window", "Height", -1), 400);
+  QCOMPARE(s.GetProfileInt("Settings", "PreviewPages", -1), -1);  // 0 is not written
+}
+
+void TestApp::placementStoredAndRestored() {
+  QRect outer;
+  {
+    // Values off the screen are used as they are.
+    CSettingsStore& s = AfxGetSettings();
+    s.WriteProfileInt("Window", "X", -40);
+    s.WriteProfileInt("Window", "Y", 3000);
+    s.WriteProfileInt("Window", "Width", 333);
+    s.WriteProfileInt("Window", "Height", 222);
+    s.Sync();
+  }
+  {
+    AppRun run({});
+    QCOMPARE(run.frame()->frameGeometry(), QRect(-40, 3000, 333, 222));
+    run.frame()->move(50, 60);
+    run.frame()->resize(640, 420);
+    QTRY_COMPARE(run.frame()->frameGeometry().topLeft(), QPoint(50, 60));
+    outer = run.frame()->frameGeometry();
+    run.End();
+  }
+  QCOMPARE(AfxGetSettings().GetProfileInt("Window", "Width", -1), outer.width());
+  QCOMPARE(AfxGetSettings().GetProfileInt("Window", "Height", -1), outer.height());
+  AppRun again({});
+  QCOMPARE(again.frame()->frameGeometry(), outer);
+  again.End();
+}
+
+void TestApp::maximisedStoresItsRect() {
+  QRect maximised;
+  {
+    AppRun run({});
+    run.frame()->showMaximized();
+    QTest::qWait(50);
+    if (!run.frame()->isMaximized()) QSKIP("the platform does not maximise windows");
+    maximised = run.frame()->frameGeometry();
+    run.End();
+  }
+  AppRun again({});
+  QVERIFY(!again.frame()->isMaximized());
+  QCOMPARE(again.frame()->frameGeometry(), maximised);
+  again.End();
+}
+
+void TestApp::fileFromCommandLine() {
+  AppRun run({Grid(1)});
+  QVERIFY(run.ok);
+  QCOMPARE(ChildTitles(run.frame()), QStringList{"g1.txt"});
+  QCOMPARE(run.app.GetDocuments().size(), std::size_t(1));
+  CDocument* doc = run.app.GetDocuments().front();
+  QCOMPARE(QString::fromStdString(doc->GetPathName()), Grid(1));
+  QCOMPARE(run.frame()->GetMenuResourceID(), 129u);
+  QCOMPARE(run.frame()->windowTitle(), QStringLiteral("Vorl - g1.txt"));
+  CView* view = run.frame()->MDIGetActive()->GetActiveView();
+  QVERIFY(dynamic_cast<CVorlView*>(view));
+  QCOMPARE(view->m_pDocument, doc);
+  QVERIFY(view->m_pHost);
+  QCOMPARE(static_cast<CVorlView*>(view)->m_nColMax, 2);  // OnInitialUpdate ran
+  QVERIFY(g_messages.isEmpty());
+  run.End();
+}
+
+void TestApp::sameFileTwiceIsOneDocument() {
+  AppRun run({Grid(1)});
+  CDocument* first = run.app.GetDocuments().front();
+  run.app.OpenDocumentFile(Grid(2).toStdString());
+  QCOMPARE(run.frame()->GetChildFrames().size(), std::size_t(2));
+  // Another spelling of the first path activates its window.
+  const QString other = m_dir.path() + "/./g1.txt";
+  QCOMPARE(run.app.OpenDocumentFile(other.toStdString()), first);
+  QCOMPARE(run.app.GetDocuments().size(), std::size_t(2));
+  QCOMPARE(run.frame()->GetChildFrames().size(), std::size_t(2));
+  QCOMPARE(run.frame()->MDIGetActive()->GetActiveDocument(), first);
+  run.End();
+}
+
+void TestApp::newWindowIsASecondView() {
+  AppRun run({Grid(1)});
+  CView* v1 = run.frame()->MDIGetActive()->GetActiveView();
+  static_cast<CVorlView*>(v1)->m_dZoom = 3.0;
+  QVERIFY(run.frame()->SendCommand(ID_WINDOW_NEW));
+  QCOMPARE(run.app.GetDocuments().size(), std::size_t(1));
+  const std::vector<CView*> views = run.app.GetViews(run.app.GetDocuments().front());
+  QCOMPARE(views.size(), std::size_t(2));
+  QVERIFY(views[1] != v1);
+  QCOMPARE(static_cast<CVorlView*>(views[1])->m_dZoom, 1.0);  // its own state
+  QCOMPARE(ChildTitles(run.frame()), (QStringList{"g1.txt:1", "g1.txt:2"}));
+  // The window menu lists both windows.
+  QMenu* windowMenu = run.frame()->GetMenu(129, 3);
+  QVERIFY(windowMenu);
+  QMetaObject::invokeMethod(windowMenu, "aboutToShow");
+  QStringList listed;
+  for (QAction* a : windowMenu->actions())
+    if (a->text().startsWith('&')) listed << a->text();
+  QCOMPARE(listed, (QStringList{"&1 g1.txt:1", "&2 g1.txt:2"}));
+  run.End();
+}
+
+void TestApp::closingLastViewDestroysDocument() {
+  AppRun run({Grid(1)});
+  run.frame()->SendCommand(ID_WINDOW_NEW);
+  std::vector<CMDIChildWnd*> frames = run.frame()->GetChildFrames();
+  CDocument* doc = run.app.GetDocuments().front();
+  frames[0]->close();
+  QTRY_COMPARE(run.app.GetViews(doc).size(), std::size_t(1));
+  QCOMPARE(run.frame()->GetChildFrames().size(), std::size_t(1));
+  QCOMPARE(run.app.GetDocuments().size(), std::size_t(1));
+  QCOMPARE(ChildTitles(run.frame()), QStringList{"g1.txt"});
+  QCOMPARE(run.frame()->GetMenuResourceID(), 129u);
+  frames[1]->close();
+  QTRY_VERIFY(run.app.GetDocuments().empty());
+  QTRY_COMPARE(run.frame()->GetMenuResourceID(), 128u);
+  // The view wrote its settings when it went.
+  QCOMPARE(AfxGetSettings().GetProfileInt("View", "Layer", -1), 7);
+  run.End();
+}
+
+void TestApp::recentFileListCappedAtFive() {
+  {
+    AppRun run({});
+    for (int i = 1; i <= 7; ++i) run.app.OpenDocumentFile(Grid(i).toStdString());
+    QCOMPARE(run.app.GetRecentFileList()->GetCount(), 5);
+    QMenu* fileMenu = run.frame()->GetMenu(129, 0);
+    QMetaObject::invokeMethod(fileMenu, "aboutToShow");
+    QStringList entries;
+    for (QAction* a : fileMenu->actions())
+      if (a->isVisible() && a->text().startsWith('&')) entries << a->text();
+    QCOMPARE(entries.size(), 5);
+    QVERIFY(entries[0].startsWith("&1 ") && entries[0].endsWith("g7.txt"));
+    for (const QString& e : entries) QVERIFY(e.size() <= 3 + 30);
+    run.End();
+  }
+  CSettingsStore& s = AfxGetSettings();
+  QCOMPARE(QString::fromStdString(s.GetProfileString("Recent File List", "File1")), Grid(7));
+  QCOMPARE(QString::fromStdString(s.GetProfileString("Recent File List", "File5")), Grid(3));
+  QCOMPARE(s.GetProfileString("Recent File List", "File6", "none"), CString("none"));
+  AppRun again({});
+  QCOMPARE(again.app.GetRecentFileList()->GetCount(), 5);
+  again.End();
+}
+
+void TestApp::failingRecentEntryIsRemoved() {
+  const QString gone = m_dir.filePath("gone.txt");
+  AfxGetSettings().WriteProfileString("Recent File List", "File1", gone.toStdString());
+  AfxGetSettings().WriteProfileString("Recent File List", "File2", Grid(1).toStdString());
+  AppRun run({});
+  QCOMPARE(run.app.GetRecentFileList()->GetCount(), 2);
+  QVERIFY(run.frame()->SendCommand(ID_FILE_MRU_FILE1));
+  QCOMPARE(g_messages, QStringList{"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。"});
+  QCOMPARE(run.app.GetRecentFileList()->GetCount(), 1);
+  QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[0]), Grid(1));
+  QVERIFY(run.frame()->GetChildFrames().empty());
+  QVERIFY(!IsEnabled(run.frame(), ID_FILE_MRU_FILE1 + 1));
+  run.End();
+}
+
+void TestApp::failedOpenFromCommandLine() {
+  AppRun run({m_dir.filePath("missing.txt")});
+  QVERIFY(!run.ok);
+  QCOMPARE(g_messages, QStringList{"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。"});
+  QVERIFY(run.frame());
+  QVERIFY(!run.frame()->isVisible());
+  QVERIFY(run.frame()->GetChildFrames().empty());
+  QVERIFY(run.app.GetDocuments().empty());
+  QVERIFY(run.End() != 0);
+}
+
+void TestApp::unregisterRemovesSettingsAndWritesNothing() {
+  {
+    AppRun first({Grid(1)});
+    first.End();
+  }
+  QVERIFY(QFile::exists(SettingsFile()));
+  AppRun run({"/Unregister", Grid(2)});
+  QVERIFY(!run.ok);
+  QCOMPARE(g_messages, QStringList{QStringLiteral(
+      "ｼｽﾃﾑ ﾚｼﾞｽﾄﾘ ｴﾝﾄﾘは削除されています。また、INI ﾌｧｲﾙがある場合は、INI ﾌｧｲﾙも削除されました。")});
+  QVERIFY(!run.frame()->isVisible());
+  QCOMPARE(run.End(), 0);
+  QVERIFY(!QFile::exists(SettingsFile()));
+  QVERIFY(!QDir(QFileInfo(SettingsFile()).path()).exists());
+}
+
+void TestApp::unregisterEmbeddedIsSilent() {
+  AppRun run({"-unregserver", "/Embedding"});
+  QVERIFY(!run.ok);
+  QVERIFY(g_messages.isEmpty());
+  run.End();
+  QVERIFY(!QFile::exists(SettingsFile()));
+}
+
+void TestApp::saveKeyLeavesFileUnchanged() {
+  QFile f(Grid(3));
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray before = f.readAll();
+  f.close();
+  const QDateTime mtime = QFileInfo(Grid(3)).lastModified();
+  AppRun run({Grid(3)});
+  QApplication::setActiveWindow(run.frame());
+  QVERIFY(QTest::qWaitForWindowActive(run.frame()));
+  QVERIFY(!IsEnabled(run.frame(), ID_FILE_SAVE));
+  QVERIFY(!run.frame()->SendCommand(ID_FILE_SAVE));
+  QTest::keyClick(run.frame()->MDIGetActive()->GetViewWidget(), Qt::Key_S, Qt::ControlModifier);
+  // F6 and Shift+F6: no split windows, nothing happens.
+  QVERIFY(!IsEnabled(run.frame(), ID_NEXT_PANE));
+  QVERIFY(!IsEnabled(run.frame(), ID_PREV_PANE));
+  QTest::keyClick(run.frame()->MDIGetActive()->GetViewWidget(), Qt::Key_F6);
+  run.End();
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QCOMPARE(f.readAll(), before);
+  QCOMPARE(QFileInfo(Grid(3)).lastModified(), mtime);
+}
+
+void TestApp::commandRoutingAndUpdate() {
+  AppRun run({});
+  CMainFrame* f = run.frame();
+  // Without a document the view's commands have no handler and are disabled.
+  QVERIFY(!IsEnabled(f, ID_ZOOM_IN));
+  QVERIFY(!IsEnabled(f, ID_FILE_PRINT));
+  QVERIFY(IsEnabled(f, ID_FILE_OPEN));
+  QVERIFY(IsEnabled(f, ID_APP_ABOUT));
+  QVERIFY(!IsEnabled(f, ID_FILE_MRU_FILE1));  // the grayed placeholder
+  run.app.OpenDocumentFile(Grid(1).toStdString());
+  QVERIFY(IsEnabled(f, ID_ZOOM_IN));
+  QVERIFY(IsEnabled(f, ID_FILE_PRINT));
+  QVERIFY(IsEnabled(f, ID_FILE_PRINT_PREVIEW));
+  QVERIFY(IsEnabled(f, ID_WINDOW_CASCADE));
+  // Toolbar buttons follow at idle time.
+  f->OnIdleUpdateCmdUI();
+  QVERIFY(f->m_wndToolBar.FindButton(ID_ZOOM_IN)->isEnabled());
+  int check = -1;
+  QVERIFY(IsEnabled(f, ID_VIEW_TOOLBAR, &check));
+  QCOMPARE(check, 1);
+  f->SendCommand(ID_VIEW_TOOLBAR);
+  IsEnabled(f, ID_VIEW_TOOLBAR, &check);
+  QCOMPARE(check, 0);
+  QVERIFY(!f->m_wndToolBar.isVisible());
+  f->SendCommand(ID_VIEW_STATUS_BAR);
+  QVERIFY(!f->m_wndStatusBar.isVisible());
+  // Closing the document from the menu leaves no window.
+  f->SendCommand(ID_FILE_CLOSE);
+  QVERIFY(run.app.GetDocuments().empty());
+  QCOMPARE(f->GetMenuResourceID(), 128u);
+  run.End();
+}
+
+void TestApp::printWithoutPrinter() {
+  if (AfxHasPrinters()) QSKIP("a printer is installed");
+  for (const QStringList& args : {QStringList{"/p", Grid(1)}, QStringList{"/pt", Grid(1), "lp", "drv", "port"}}) {
+    g_messages.clear();
+    AppRun run(args);
+    QVERIFY(!run.ok);
+    QCOMPARE(g_messages.size(), 1);
+    QVERIFY(g_messages[0].contains(QStringLiteral("ﾌﾟﾘﾝﾀ")));
+    QVERIFY(!run.frame()->isVisible());
+    QVERIFY(run.app.GetDocuments().empty());
+    QCOMPARE(run.End(), 1);
+  }
+}
+
+void TestApp::barsAndPanes() {
+  AppRun run({});
+  CMainFrame* f = run.frame();
+  CStatusBar& sb = f->m_wndStatusBar;
+  QCOMPARE(sb.GetCount(), 6);
+  QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("ﾚﾃﾞｨ"));
+  const QStringList texts{"X = XXX.XX", "Y = XXX.XX", "Z = XXX.XX", "V = XX.XXX", "Zoom = XX.XXXX"};
+  for (int i = 1; i <= 5; ++i) {
+    QCOMPARE(QString::fromStdString(sb.GetPaneText(i)), texts[i - 1]);
+    QVERIFY(sb.GetPane(i)->width() >= sb.GetPane(i)->fontMetrics().horizontalAdvance(texts[i - 1]));
+  }
+  // Pane 0 takes the width the others leave.
+  QTRY_VERIFY(sb.GetPane(0)->geometry().right() + 8 >= sb.GetPane(1)->x());
+  QVERIFY(sb.GetPane(5)->geometry().right() + 32 >= sb.width());
+  const std::vector<UINT> ids = f->m_wndToolBar.GetButtonIDs();
+  const std::vector<UINT> want{57601, 57607, 32779, 32782, 32783, 32777, 32772, 32771, 32784,
+                               32775, 32791, 32790, 32789, 32788, 32795, 32797, 57664};
+  QVERIFY(ids == want);
+  int separators = 0;
+  for (QAction* a : f->m_wndToolBar.actions()) separators += a->isSeparator();
+  QCOMPARE(separators, 7);
+  QCOMPARE(f->m_wndToolBar.iconSize(), QSize(16, 15));
+  QCOMPARE(f->m_wndToolBar.FindButton(57601)->toolTip(), QStringLiteral("開く"));
+  QCOMPARE(f->m_wndToolBar.FindButton(32782)->toolTip(), QString());
+  // Prompts in pane 0: a command's text, an empty one for the title toggle.
+  f->SetMessageText(ID_ZOOM_OUT);
+  QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("縮小して表示"));
+  f->SetMessageText(ID_VIEW_TITLE);
+  QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QString());
+  f->SetMessageText(0u);
+  QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("ﾚﾃﾞｨ"));
+  // Menu 128 as the bar shows it.
+  QStringList titles;
+  for (QAction* a : f->menuBar()->actions()) titles << a->text();
+  QCOMPARE(titles, (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "ﾍﾙﾌﾟ(&H)"}));
+  run.End();
+}
+
+void TestApp::droppedFilesOpenInOrder() {
+  AppRun run({});
+  auto* mime = new QMimeData;
+  mime->setUrls({QUrl::fromLocalFile(Grid(2)), QUrl::fromLocalFile(Grid(1))});
+  // The drop goes to the window that accepted the drag's entry.
+  QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(run.frame(), &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(run.frame(), &drop);
+  QCOMPARE(ChildTitles(run.frame()), (QStringList{"g2.txt", "g1.txt"}));
+  run.End();
+  delete mime;
+}
+
+void TestApp::aboutBox() {
+  CAboutDlg dlg;
+  QCOMPARE(dlg.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(Vorl)"));
+  QCOMPARE(dlg.findChild<QLabel*>("version")->text(), QStringLiteral("Vorl Version 2.2.4"));
+  QVERIFY(!dlg.findChild<QLabel*>("notice")->text().isEmpty());
+  QCOMPARE(dlg.MapDialogRect(0, 0, 204, 45).size(), dlg.size());
+  dlg.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  QVERIFY(!dlg.isVisible());
+  QCOMPARE(dlg.result(), int(QDialog::Rejected));
+}
+
+int main(int argc, char** argv) {
+  // A settings store of its own, before anything reads one.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  QApplication app(argc, argv);
+  TestApp t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "tst_app.moc"

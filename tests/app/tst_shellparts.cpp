@@ -1,0 +1,172 @@
+// The pure parts of the shell: command line, recent-file list, background tiling, strings.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "CMdiClientWnd.h"
+#include "CommandLine.h"
+#include "RecentFileList.h"
+#include "Strings.h"
+#include "WinApp.h"
+
+Q_DECLARE_METATYPE(CCommandLineInfo::Shell)
+
+class TestShellParts : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void commandLine_data();
+  void commandLine();
+  void switchesOnly();
+  void recentFileListCappedNewestFirst();
+  void recentFileListRoundTrip();
+  void abbreviatePath_data();
+  void abbreviatePath();
+  void tiles_data();
+  void tiles();
+  void promptsAndTooltips();
+};
+
+void TestShellParts::commandLine_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<CCommandLineInfo::Shell>("shell");
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("printer");
+  QTest::addColumn<bool>("embedded");
+  using S = CCommandLineInfo;
+  QTest::newRow("nothing") << QStringList{} << S::FileNew << "" << "" << false;
+  QTest::newRow("file") << QStringList{"a.txt"} << S::FileOpen << "a.txt" << "" << false;
+  QTest::newRow("absolute path is a file") << QStringList{"/home/x.txt"} << S::FileOpen << "/home/x.txt" << "" << false;
+  QTest::newRow("further files ignored") << QStringList{"a", "b"} << S::FileOpen << "a" << "" << false;
+  QTest::newRow("/p") << QStringList{"/p", "a"} << S::FilePrint << "a" << "" << false;
+  QTest::newRow("-p after file") << QStringList{"a", "-p"} << S::FilePrint << "a" << "" << false;
+  QTest::newRow("/P is a file") << QStringList{"/P"} << S::FileOpen << "/P" << "" << false;
+  QTest::newRow("/pt") << QStringList{"/pt", "a", "lp0", "drv", "port"} << S::FilePrintTo << "a" << "lp0" << false;
+  QTest::newRow("/PT is a file") << QStringList{"/PT", "a"} << S::FileOpen << "/PT" << "" << false;
+  QTest::newRow("unregister any case") << QStringList{"/uNrEgIsTeR"} << S::AppUnregister << "" << "" << false;
+  QTest::newRow("unregserver") << QStringList{"-Unregserver"} << S::AppUnregister << "" << "" << false;
+  QTest::newRow("unregister embedding") << QStringList{"/Unregister", "/Embedding"} << S::AppUnregister << "" << "" << true;
+  QTest::newRow("dde ignored") << QStringList{"/dde"} << S::FileNew << "" << "" << false;
+  QTest::newRow("automation ignored") << QStringList{"-Automation", "a"} << S::FileOpen << "a" << "" << false;
+  QTest::newRow("unknown switch is a file") << QStringList{"-q"} << S::FileOpen << "-q" << "" << false;
+  QTest::newRow("lone slash is a file") << QStringList{"/"} << S::FileOpen << "/" << "" << false;
+  QTest::newRow("/pt.txt is a file") << QStringList{"/pt.txt"} << S::FileOpen << "/pt.txt" << "" << false;
+}
+
+void TestShellParts::commandLine() {
+  QFETCH(QStringList, args);
+  QFETCH(CCommandLineInfo::Shell, shell);
+  QFETCH(QString, file);
+  QFETCH(QString, printer);
+  QFETCH(bool, embedded);
+  std::vector<CString> v;
+  for (const QString& a : args) v.push_back(a.toStdString());
+  const CCommandLineInfo info = ParseCommandLine(v);
+  QCOMPARE(info.m_nShellCommand, shell);
+  QCOMPARE(QString::fromStdString(info.m_strFileName), file);
+  QCOMPARE(QString::fromStdString(info.m_strPrinterName), printer);
+  QCOMPARE(info.m_bRunEmbedded, embedded);
+}
+
+void TestShellParts::switchesOnly() {
+  const CCommandLineInfo info = ParseCommandLine({"/pt", "f", "printer", "driver", "port", "extra"});
+  QCOMPARE(info.m_strDriverName, CString("driver"));
+  QCOMPARE(info.m_strPortName, CString("port"));
+  QVERIFY(IsCommandLineSwitch("-Embedding"));
+  QVERIFY(!IsCommandLineSwitch("/Embeddings"));
+  QVERIFY(!IsCommandLineSwitch("p"));
+}
+
+void TestShellParts::recentFileListCappedNewestFirst() {
+  CRecentFileList list(5, "Recent File List", "File%d");
+  for (int i = 1; i <= 7; ++i) list.Add("/d/f" + std::to_string(i));
+  QCOMPARE(list.GetCount(), 5);
+  QCOMPARE(list[0], CString("/d/f7"));
+  QCOMPARE(list[4], CString("/d/f3"));
+  list.Add("/d/f5");  // an entry opened again moves to the top, once
+  QCOMPARE(list.GetCount(), 5);
+  QCOMPARE(list[0], CString("/d/f5"));
+  QCOMPARE(list[1], CString("/d/f7"));
+  QCOMPARE(list[2], CString("/d/f6"));
+  list.Remove(0);
+  QCOMPARE(list.GetCount(), 4);
+  QCOMPARE(list[0], CString("/d/f7"));
+  QCOMPARE(list.GetMenuText(0), CString("&1 /d/f7"));
+}
+
+void TestShellParts::recentFileListRoundTrip() {
+  QTemporaryDir dir;
+  CSettingsStore store;
+  store.SetFile((dir.path() + "/s.ini").toStdString());
+  CRecentFileList list(5, "Recent File List", "File%d");
+  for (int i = 1; i <= 5; ++i) list.Add("/d/f" + std::to_string(i));
+  list.WriteList(store);
+  QCOMPARE(store.GetProfileString("Recent File List", "File1"), CString("/d/f5"));
+  QCOMPARE(store.GetProfileString("Recent File List", "File5"), CString("/d/f1"));
+  // A shorter list keeps no stale entries.
+  list.Remove(4);
+  list.Remove(3);
+  list.WriteList(store);
+  CRecentFileList again(5, "Recent File List", "File%d");
+  again.ReadList(store);
+  QCOMPARE(again.GetCount(), 3);
+  QCOMPARE(again[2], CString("/d/f3"));
+  QCOMPARE(store.GetProfileString("Recent File List", "File4", "none"), CString("none"));
+}
+
+void TestShellParts::abbreviatePath_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("shortened");
+  QTest::newRow("short") << "/home/u/grid.txt" << "/home/u/grid.txt";
+  QTest::newRow("exactly 30") << "/home/user/data/grids/abc.txt" << "/home/user/data/grids/abc.txt";
+  QTest::newRow("long") << "/home/someone/projects/survey/2026/grid.txt" << "/home/.../survey/2026/grid.txt";
+  QTest::newRow("long name") << "/home/u/a-very-long-grid-file-name-indeed.txt" << "a-very-long-grid-file-name-ind";
+  QTest::newRow("relative") << "data/one/two/three/four/five/six.txt" << "data/.../four/five/six.txt";
+}
+
+void TestShellParts::abbreviatePath() {
+  QFETCH(QString, path);
+  QFETCH(QString, shortened);
+  const QString got = QString::fromStdString(CRecentFileList::AbbreviatePath(path.toStdString(), 30));
+  QCOMPARE(got, shortened);
+  QVERIFY(got.size() <= 30);
+}
+
+void TestShellParts::tiles_data() {
+  QTest::addColumn<int>("right");
+  QTest::addColumn<int>("bottom");
+  QTest::addColumn<QList<int>>("xs");
+  QTest::addColumn<QList<int>>("ys");
+  QTest::newRow("300x100") << 300 << 100 << QList<int>{0, 128, 256} << QList<int>{0, 64};
+  QTest::newRow("256 wide") << 256 << 10 << QList<int>{0, 128, 256} << QList<int>{0};
+  QTest::newRow("128x64") << 128 << 64 << QList<int>{0, 128} << QList<int>{0, 64};
+  QTest::newRow("empty") << 0 << 0 << QList<int>{0} << QList<int>{0};
+}
+
+void TestShellParts::tiles() {
+  QFETCH(int, right);
+  QFETCH(int, bottom);
+  QFETCH(QList<int>, xs);
+  QFETCH(QList<int>, ys);
+  const std::vector<CPoint> got = BackgroundTilePositions(right, bottom, 128, 64);
+  std::vector<CPoint> want;
+  for (int x : xs)
+    for (int y : ys) want.emplace_back(x, y);  // columns outside, rows inside
+  QVERIFY(got == want);
+}
+
+void TestShellParts::promptsAndTooltips() {
+  QCOMPARE(GetCommandPrompt(32797), CString("縮小して表示"));
+  QCOMPARE(GetCommandTooltip(32797), CString("縮小"));
+  QCOMPARE(GetCommandPrompt(32795), CString("拡大して表示"));
+  QCOMPARE(GetCommandTooltip(32795), CString("拡大"));
+  QCOMPARE(GetCommandTooltip(57601), CString("開く"));
+  // The title toggle and the rotations have no string: empty prompt, no tooltip.
+  for (UINT id : {32782u, 32788u, 32789u, 32790u, 32791u}) {
+    QCOMPARE(GetCommandPrompt(id), CString());
+    QCOMPARE(GetCommandTooltip(id), CString());
+  }
+  QCOMPARE(GetCommandTooltip(57616), CString());
+}
+
+QTEST_GUILESS_MAIN(TestShellParts)
+#include "tst_shellparts.moc"

@@ -232,7 +232,8 @@ inline bool PlainText(const char* s, std::size_t n, const char* textEnd, double*
     std::uint64_t w = DigitsValue(s + signLen, ki) * kPow10Int[kf] + DigitsValue(s + dot + 1, kf);
     double d = double(w);
     if (kf != 0) d /= kPow10[kf];
-    *pValue = neg ? -d : d;
+    // The sign bit set without a branch: signs of neighbouring values follow no pattern.
+    *pValue = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) | (std::uint64_t(neg) << 63));
     return true;
   }
 #endif

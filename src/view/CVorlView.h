@@ -67,6 +67,7 @@ class CVorlView : public CView {
     CPen* pContourPen = nullptr;      // the single-colour contour pen
     double dFirst = 0.0;              // first level
     double dKColor = 0.0;             // colour factor 1023 / (m_dContourMax - m_dContourMin)
+    double dInvPitch = 0.0;           // 1 / pitch, to find a cell's first level quickly
     const double* pLevels = nullptr;  // the levels of the pass, ascending
     std::size_t nLevels = 0;
   };

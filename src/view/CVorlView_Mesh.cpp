@@ -43,6 +43,7 @@ void CVorlView::DrawMesh(CDC* pDC) {
   if (m_dZMax < last) last = m_dZMax;
   pass.dKColor = 1023 / (m_dContourMax - m_dContourMin);
   BuildContourLevels(pass.dFirst, last, m_dContourPitch, &m_vContourLevels);
+  pass.dInvPitch = 1 / m_dContourPitch;
   pass.pLevels = m_vContourLevels.data();
   pass.nLevels = m_vContourLevels.size();
   const bool contours = m_dContourPitch > 0;
@@ -61,36 +62,53 @@ void CVorlView::DrawMesh(CDC* pDC) {
   const bool border = m_bMeshBorder != 0;
   const bool drawsCells = (style == FILL_NONE && border) || style == FILL_BACKGROUND ||
                           style == FILL_FULLCOLOR || style == FILL_FLATSHADING;
-  const double* R = m_dRot;
+  // Locals, so that the drawing calls in the loop do not force the members to be re-read.
+  double R[9];
+  std::copy(m_dRot, m_dRot + 9, R);
   const double zMin = m_dZMin, zMax = m_dZMax;
+  const double scale = m_dScale, centerX = m_dCenterX, centerY = m_dCenterY,
+               centerZ = m_dCenterZ, yScale = m_dYScale, zScale = m_dZScale;
 
   for (std::int32_t r = rBegin; r < rEnd; ++r) {
     const double* row0 = data + std::size_t(r) * std::size_t(cols);
     const double* row1 = row0 + cols;
-    const double y0 = (m_dCenterY - r) * m_dYScale;
-    const double y1 = y0 - m_dYScale;
+    const double y0 = (centerY - r) * yScale;
+    const double y1 = y0 - yScale;
+    // Corners b and c of a drawn cell are corners a and d of the next one whenever its x0
+    // equals this x1 exactly (the same inputs give the same projection): they are kept.
+    bool havePrev = false;
+    double prevX1 = 0, prevXb = 0, prevYb = 0, prevXc = 0, prevYc = 0;
+    CPoint prevPb, prevPc;
     for (std::int32_t c = cBegin; c < cEnd; ++c) {
       const double va = row0[c], vb = row0[c + 1], vc = row1[c + 1], vd = row1[c];
-      const double x0 = c - m_dCenterX;
+      const double x0 = c - centerX;
 
       if (drawsCells && zMin <= va && va <= zMax && zMin <= vb && vb <= zMax && zMin <= vc &&
           vc <= zMax && zMin <= vd && vd <= zMax) {
         const double x1 = x0 + 1;
-        const double za = (va - m_dCenterZ) * m_dZScale;
-        const double zb = (vb - m_dCenterZ) * m_dZScale;
-        const double zc = (vc - m_dCenterZ) * m_dZScale;
-        const double zd = (vd - m_dCenterZ) * m_dZScale;
+        const double za = (va - centerZ) * zScale;
+        const double zb = (vb - centerZ) * zScale;
+        const double zc = (vc - centerZ) * zScale;
+        const double zd = (vd - centerZ) * zScale;
         // Rotated, unscaled X and Y of the corners; the page points are their scaled truncation.
-        const double Xa = R[0] * x0 - R[1] * za + R[2] * y0, Ya = R[3] * x0 + R[4] * za + R[5] * y0;
+        CPoint pts[5];
+        double Xa, Ya, Xd, Yd;
+        if (havePrev && x0 == prevX1) {
+          Xa = prevXb, Ya = prevYb, pts[0] = prevPb;
+          Xd = prevXc, Yd = prevYc, pts[3] = prevPc;
+        } else {
+          Xa = R[0] * x0 - R[1] * za + R[2] * y0, Ya = R[3] * x0 + R[4] * za + R[5] * y0;
+          Xd = R[0] * x0 - R[1] * zd + R[2] * y1, Yd = R[3] * x0 + R[4] * zd + R[5] * y1;
+          pts[0] = CPoint(TruncToInt(scale * Xa), TruncToInt(scale * Ya));
+          pts[3] = CPoint(TruncToInt(scale * Xd), TruncToInt(scale * Yd));
+        }
         const double Xb = R[0] * x1 - R[1] * zb + R[2] * y0, Yb = R[3] * x1 + R[4] * zb + R[5] * y0;
         const double Xc = R[0] * x1 - R[1] * zc + R[2] * y1, Yc = R[3] * x1 + R[4] * zc + R[5] * y1;
-        const double Xd = R[0] * x0 - R[1] * zd + R[2] * y1, Yd = R[3] * x0 + R[4] * zd + R[5] * y1;
-        CPoint pts[5] = {
-            CPoint(TruncToInt(m_dScale * Xa), TruncToInt(m_dScale * Ya)),
-            CPoint(TruncToInt(m_dScale * Xb), TruncToInt(m_dScale * Yb)),
-            CPoint(TruncToInt(m_dScale * Xc), TruncToInt(m_dScale * Yc)),
-            CPoint(TruncToInt(m_dScale * Xd), TruncToInt(m_dScale * Yd)),
-        };
+        pts[1] = CPoint(TruncToInt(scale * Xb), TruncToInt(scale * Yb));
+        pts[2] = CPoint(TruncToInt(scale * Xc), TruncToInt(scale * Yc));
+        havePrev = true;
+        prevX1 = x1, prevXb = Xb, prevYb = Yb, prevXc = Xc, prevYc = Yc;
+        prevPb = pts[1], prevPc = pts[2];
 
         if (style == FILL_NONE) {
           pts[4] = pts[0];
@@ -138,6 +156,8 @@ void CVorlView::DrawMesh(CDC* pDC) {
             fillBrush.DeleteObject();
           }
         }
+      } else {
+        havePrev = false;
       }
 
       if (contours) DrawCellContours(pDC, MeshCell{va, vb, vc, vd, x0, y0}, pass);
@@ -160,28 +180,53 @@ void CVorlView::DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPa
   // A level crosses an edge of the cell only when it lies at or above the lowest corner and
   // below the highest (a corner that is not a number never counts as at or below a level), so
   // only the levels in that span are visited.
-  double lo = INFINITY, hi = -INFINITY;
-  bool unbounded = false;  // a corner that is not a number: no upper end of the span
-  for (double v : {va, vb, vc, vd}) {
-    if (v != v) {
-      unbounded = true;
-      continue;
+  double lo, hi;
+  // A corner that is not a number: no upper end of the span.
+  const bool unbounded = (va != va) | (vb != vb) | (vc != vc) | (vd != vd);
+  if (!unbounded) {
+    const double lo1 = vb < va ? vb : va, lo2 = vd < vc ? vd : vc;
+    const double hi1 = vb > va ? vb : va, hi2 = vd > vc ? vd : vc;
+    lo = lo2 < lo1 ? lo2 : lo1;
+    hi = hi2 > hi1 ? hi2 : hi1;
+  } else {
+    lo = INFINITY, hi = -INFINITY;
+    for (double v : {va, vb, vc, vd}) {
+      if (v != v) continue;
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
     }
-    if (v < lo) lo = v;
-    if (v > hi) hi = v;
   }
   const double* levels = pass.pLevels;
   const double* end = levels + pass.nLevels;
-  const double* it = (lo <= hi) ? std::lower_bound(levels, end, lo) : end;
+  const double* it = end;
+  if (lo <= hi) {
+    // The levels are nearly evenly spaced: start at the estimate of the first level at or
+    // above lo and walk a few steps; search the whole sequence when that does not settle.
+    const std::size_t n = pass.nLevels;
+    std::size_t i = std::size_t(TableIndex((lo - pass.dFirst) * pass.dInvPitch, int(n) + 1));
+    int steps = 0;
+    while (i > 0 && levels[i - 1] >= lo && ++steps < 8) --i;
+    while (i < n && levels[i] < lo && ++steps < 8) ++i;
+    if (steps >= 8 || (i > 0 && levels[i - 1] >= lo) || (i < n && levels[i] < lo))
+      it = std::lower_bound(levels, end, lo);
+    else
+      it = levels + i;
+  }
 
+  if (it == end || !(unbounded || *it < hi)) {
+    if (pPrevPen) pDC->SelectObject(pPrevPen);
+    return;
+  }
+
+  const double yScale = m_dYScale, centerZ = m_dCenterZ, zScale = m_dZScale;
   const double x0 = cell.x0, y0 = cell.y0;
   const double x1 = x0 + 1;
-  const double y1 = y0 - m_dYScale;
+  const double y1 = y0 - yScale;
   for (; it != end && (unbounded || *it < hi); ++it) {
     const double L = *it;
     const bool ga = L >= va, gb = L >= vb, gc = L >= vc, gd = L >= vd;
     if (ga == gb && gb == gc && gc == gd) continue;
-    const double dz = (L - m_dCenterZ) * m_dZScale;
+    const double dz = (L - centerZ) * zScale;
     CPoint pts[5];
     int n = 0;
     if (ga != gb) {
@@ -190,7 +235,7 @@ void CVorlView::DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPa
     }
     if (gb != gc) {
       const double t = (L - vb) / (vc - vb);
-      pts[n++] = Project(x1, y0 - t * m_dYScale, dz);
+      pts[n++] = Project(x1, y0 - t * yScale, dz);
     }
     if (gc != gd) {
       const double t = (L - vc) / (vd - vc);
@@ -198,7 +243,7 @@ void CVorlView::DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPa
     }
     if (gd != ga) {
       const double t = (L - vd) / (va - vd);
-      pts[n++] = Project(x0, y1 + t * m_dYScale, dz);
+      pts[n++] = Project(x0, y1 + t * yScale, dz);
     }
     if (n < 2) continue;
     if (n == 4) pts[n++] = pts[0];

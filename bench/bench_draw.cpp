@@ -1,0 +1,135 @@
+// One screen pass of a view at 800 x 600 on an image, for generated grids of 500 x 500 to
+// 2000 x 2000 points, every fill style, contours at the initial pitch, all overlays on.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "CVorlDoc.h"
+#include "CVorlView.h"
+#include "HeadlessHost.h"
+#include "WinApp.h"
+
+#if __has_include("CRasterDC.h")
+#include "CRasterDC.h"
+#define VORL_BENCH_RASTER 1
+#else
+#include "CQtDC.h"
+#endif
+
+namespace {
+
+// Hills and valleys: a smooth surface with many contour crossings.
+const CVorlDoc& Grid(int n) {
+  static std::map<int, std::unique_ptr<CVorlDoc>> grids;
+  auto& doc = grids[n];
+  if (!doc) {
+    doc = std::make_unique<CVorlDoc>();
+    doc->m_nCols = doc->m_nRows = n;
+    doc->m_pData = new double[std::size_t(n) * std::size_t(n)];
+    doc->m_dMin = doc->m_dMax = 0;
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
+        const double x = 6.0 * c / n, y = 6.0 * r / n;
+        const double v = 100.0 * std::sin(x) * std::cos(y) + 20.0 * x;
+        doc->m_pData[std::size_t(r) * n + c] = v;
+        if (v < doc->m_dMin || (r == 0 && c == 0)) doc->m_dMin = v;
+        if (v > doc->m_dMax || (r == 0 && c == 0)) doc->m_dMax = v;
+      }
+    doc->SetTitle("bench-grid.txt");
+  }
+  return *doc;
+}
+
+// A context that draws nothing: what the view's own work costs.
+class CNullDC : public CDC {
+ public:
+  int GetDeviceCaps(int) const override { return 0; }
+  BOOL Rectangle(int, int, int, int) override { return TRUE; }
+  BOOL Polyline(const CPoint* p, int n) override { return Sink(p, n); }
+  BOOL Polygon(const CPoint* p, int n) override { return Sink(p, n); }
+  BOOL TextOut(int, int, const CString&) override { return TRUE; }
+  int IntersectClipRect(int, int, int, int) override { return SIMPLEREGION; }
+  int SelectClipRgn(std::nullptr_t) override { return SIMPLEREGION; }
+
+ protected:
+  BOOL DoLineTo(int, int, int, int) override { return TRUE; }
+
+ private:
+  BOOL Sink(const CPoint* p, int n) {
+    benchmark::DoNotOptimize(p[n - 1]);
+    return TRUE;
+  }
+};
+
+template <bool kNull>
+void Pass(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const int fill = int(state.range(1));
+  CVorlDoc& doc = const_cast<CVorlDoc&>(Grid(n));
+  CHeadlessHost host(800, 600);
+  CVorlView view;
+  view.m_pDocument = &doc;
+  view.m_pHost = &host;
+  view.OnInitialUpdate();
+  // Stored preferences aside: border on, contours coloured by level.
+  view.m_nMeshFillStyle = fill;
+  view.m_bMeshBorder = 1;
+  view.m_bContourColor = 1;
+  view.m_crFore = 0x800000;
+  view.m_crBack = 0xFFFFFF;
+  view.m_nLayer = LAYER_BOX | LAYER_TITLE | LAYER_LEGEND;
+  QImage image(800, 600, QImage::Format_RGB32);
+  double ns = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if constexpr (kNull) {
+      CNullDC dc;
+      view.OnDraw(&dc);
+    } else {
+#ifdef VORL_BENCH_RASTER
+      CRasterDC dc(&image);
+#else
+      QPainter painter(&image);
+      CQtDC dc(&painter, false);
+#endif
+      view.OnDraw(&dc);
+      benchmark::DoNotOptimize(image.constBits());
+    }
+    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const double cells = double(n - 1) * double(n - 1);
+  state.counters["ns_per_cell"] = ns / (double(state.iterations()) * cells);
+  view.m_pHost = nullptr;
+  view.m_pDocument = nullptr;
+}
+
+void BM_ScreenPass(benchmark::State& state) { Pass<false>(state); }
+void BM_ViewOnly(benchmark::State& state) { Pass<true>(state); }
+
+BENCHMARK(BM_ScreenPass)
+    ->ArgNames({"n", "fill"})
+    ->ArgsProduct({{500, 1000, 2000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOnly)
+    ->ArgNames({"n", "fill"})
+    ->ArgsProduct({{1000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  AfxGetSettings().SetReadOnly(true);  // the view's initial update only reads the store
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 
@@ -328,6 +329,45 @@ TEST_F(RasterDC, TextMatchesQPainterContext) {
   };
   QImage a = WithQt(draw, Blank()), b = WithRaster(draw, Blank());
   EXPECT_EQ(DiffCount(a, b), 0);
+}
+
+// Clipped drawing takes exactly the pixels of unclipped drawing: the same lines and polygons
+// on a small image (end points far outside) and on a large one that holds them whole.
+TEST_F(RasterDC, ClippingKeepsThePixels) {
+  QImage small = Blank(400, 300), large = Blank(3400, 3400);
+  CRasterDC a(&small), b(&large);
+  b.SetViewportOrg(1500, 1500);
+  a.IntersectClipRect(7, 300, 393, 5);  // b is clipped by nothing but its size
+  std::srand(7);
+  auto coord = [] { return std::rand() % 3400 - 1500; };
+  for (int i = 0; i < 300; ++i) {
+    CPen pen(PS_SOLID, 0, RGB(i & 255, 255 - (i & 255), 128));
+    CBrush brush(RGB(255 - (i & 255), 0, i & 255));
+    for (CDC* dc : {static_cast<CDC*>(&a), static_cast<CDC*>(&b)}) {
+      dc->SelectObject(&pen);
+      dc->SelectObject(&brush);
+    }
+    if (i % 3 == 0) {
+      const CPoint q[4] = {{coord(), coord()}, {coord(), coord()}, {coord(), coord()},
+                           {coord(), coord()}};
+      a.Polygon(q, 4);
+      b.Polygon(q, 4);
+    } else {
+      // Short lines near the picture and long ones across it.
+      int x0 = i % 3 == 1 ? std::rand() % 500 - 50 : coord(), y0 = i % 3 == 1 ? std::rand() % 400 - 50 : coord();
+      int x1 = coord(), y1 = coord();
+      a.MoveTo(x0, y0);
+      a.LineTo(x1, y1);
+      b.MoveTo(x0, y0);
+      b.LineTo(x1, y1);
+    }
+  }
+  EXPECT_EQ(small.copy(7, 5, 386, 295), large.copy(1507, 1505, 386, 295));
+  int outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      outside += !QRect(7, 5, 386, 295).contains(x, y) && small.pixel(x, y) != kBack;
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RasterDC, OtherFormatsAreConverted) {

@@ -138,8 +138,6 @@ void CRasterDC::OnPenChanged() {
 
 void CRasterDC::OnBrushChanged() { m_brushPx = Pixel(m_pBrush->m_cr); }
 
-int CRasterDC::PenPixels() const { return m_penPixels; }
-
 void CRasterDC::ToPixel(int x, int y, int* px, int* py) const { MapPt(x, y, px, py); }
 
 inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
@@ -483,6 +481,9 @@ BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
 // font, colour, background mode and clip, so that both back-ends set text identically.
 BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
   BOOL ok;
+  // Figures are drawn in raw pixels; so is text, whatever the image's pixel ratio.
+  const qreal dpr = m_pImage->devicePixelRatio();
+  if (dpr != 1.0) m_pImage->setDevicePixelRatio(1.0);
   {
     QPainter painter(m_pImage);
     if (m_bClip) painter.setClipRect(QRect(m_clip.l, m_clip.t, m_clip.r - m_clip.l, m_clip.b - m_clip.t));
@@ -498,6 +499,7 @@ BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
     ok = dc.TextOut(x, y, text);
     dc.SelectObject(old);
   }
+  if (dpr != 1.0) m_pImage->setDevicePixelRatio(dpr);
   m_bits = reinterpret_cast<std::uint32_t*>(m_pImage->bits());
   return ok;
 }

@@ -12,7 +12,6 @@
 #include "CDC.h"
 
 class QImage;
-class QPoint;
 
 class CRasterDC : public CDC {
  public:
@@ -40,11 +39,10 @@ class CRasterDC : public CDC {
   // Device pixel of a logical point (the rounding of CQtDC).
   void ToPixel(int x, int y, int* px, int* py) const;
 
+ private:
   struct Pt {
     int x, y;
   };
-
- private:
   struct Box {
     int l, t, r, b;  // [l, r) x [t, b)
     bool Empty() const { return l >= r || t >= b; }
@@ -61,7 +59,7 @@ class CRasterDC : public CDC {
   void WideStroke(const Pt* p, int n, bool closed, const Box& clipBox);
   Box Bounds(const Pt* p, int n, int grow) const;
   void InvertMasked(const Box& box);
-  int PenPixels() const;  // device width of a wide pen; 0 for a one-pixel pen
+  int PenPixels() const { return m_penPixels; }  // width of a wide pen; 0: one pixel
   inline void MapPt(int x, int y, int* px, int* py) const;
 
   QImage* m_pImage;

@@ -194,9 +194,6 @@ CView* CWinApp::CreateViewFrame(CDocument* pDoc) {
   widget->SetDestroyNotify([this](CView* v) { OnViewDestroyed(v); });
   frame->SetViewWidget(widget);
   e->views.push_back(pView);
-  // A new child takes three quarters of the client area.
-  const QSize area = m_pMainWnd->MDIClient()->viewport()->size();
-  frame->resize(std::max(200, area.width() * 3 / 4), std::max(150, area.height() * 3 / 4));
   UpdateFrameCounts(pDoc);
   pView->OnInitialUpdate();
   m_pMainWnd->AddChildFrame(frame);

@@ -149,7 +149,18 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* pChild) {
   UpdateMenuForChildren();
 }
 
+// A new child takes three quarters of the client area; before the frame is first shown the
+// area has no size yet, so the child is sized then.
+void CMDIFrameWnd::SizeNewChild(CMDIChildWnd* pChild) {
+  const QSize area = m_pMDIClient->viewport()->size();
+  pChild->resize(std::max(160, area.width() * 3 / 4), std::max(120, area.height() * 3 / 4));
+}
+
 void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* pChild) {
+  if (isVisible())
+    SizeNewChild(pChild);
+  else
+    m_pendingSize.emplace_back(pChild);
   m_pMDIClient->addSubWindow(pChild);
   connect(pChild, &QObject::destroyed, this, [this] {
     QTimer::singleShot(0, this, [this] { UpdateMenuForChildren(); });
@@ -261,7 +272,7 @@ void CMDIFrameWnd::UpdateWindowList(QMenu* pMenu) {
     auto* a = pMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(f->windowTitle()));
     a->setData(AFX_IDM_FIRST_MDICHILD + UINT(n - 1));
     a->setProperty(kCmdProperty, QStringLiteral("window"));
-    a->setCheckable(true);
+    a->setCheckable(f == active);  // the active window's entry carries the check mark
     a->setChecked(f == active);
     QPointer<CMDIChildWnd> target(f);
     connect(a, &QAction::triggered, this, [this, target] { if (target) MDIActivate(target); });
@@ -468,6 +479,9 @@ bool CMDIFrameWnd::eventFilter(QObject* obj, QEvent* e) {
 
 void CMDIFrameWnd::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  for (QPointer<CMDIChildWnd>& c : m_pendingSize)
+    if (c) SizeNewChild(c);
+  m_pendingSize.clear();
   if (m_bOuterApplied || m_rcOuter.isNull()) return;
   m_bOuterApplied = true;
   // Now and once more when the window manager has framed the window.

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <map>
 #include <vector>
 
@@ -105,6 +106,7 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   void ArrangeIcons();
   void UpdateTitle();
   void ApplyOuterRect();
+  void SizeNewChild(CMDIChildWnd* pChild);
 
   QMdiArea* m_pMDIClient = nullptr;
   CToolBar* m_pToolBar = nullptr;
@@ -116,6 +118,7 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   QMenu* m_pWindowMenu = nullptr;               // the document menu's window pop-up
   std::vector<QAction*> m_dynamicActions;       // recent files and window list, rebuilt on show
   bool m_bInIdle = false;
+  std::vector<QPointer<CMDIChildWnd>> m_pendingSize;  // children made before the first show
   QRect m_rcOuter;  // the outer rectangle asked for at creation
   bool m_bOuterApplied = false;
 };

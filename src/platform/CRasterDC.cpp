@@ -213,30 +213,36 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
     m0 = minorAt(c0);
     const std::int64_t m1 = minorAt(c1);
     if (std::min(m0, m1) < cMin0 || std::max(m0, m1) >= cMin1) {
-    // The minor coordinate is monotonic in c: find the columns where it is inside the clip.
-    if (std::max(m0, m1) < cMin0 || std::min(m0, m1) >= cMin1) return;
-    auto inside = [&](std::int64_t c) {
-      std::int64_t m = minorAt(c);
-      return m >= cMin0 && m < cMin1;
-    };
-    auto before = [&](std::int64_t c) {  // c lies before the inside part
-      std::int64_t m = minorAt(c);
-      return d > 0 ? m < cMin0 : m >= cMin1;
-    };
-    std::int64_t lo = c0, hi = c1;  // first inside column
-    while (lo < hi) {
-      std::int64_t mid = lo + (hi - lo) / 2;
-      if (before(mid)) lo = mid + 1; else hi = mid;
-    }
-    if (!inside(lo)) return;
-    c0 = lo;
-    hi = c1;  // last inside column
-    while (lo < hi) {
-      std::int64_t mid = hi - (hi - lo) / 2;
-      if (inside(mid)) lo = mid; else hi = mid - 1;
-    }
-    c1 = lo;
-    m0 = minorAt(c0);
+      // The minor coordinate is monotonic in c: find the columns where it is inside the clip.
+      if (std::max(m0, m1) < cMin0 || std::min(m0, m1) >= cMin1) return;
+      auto within = [&](std::int64_t c) {
+        std::int64_t m = minorAt(c);
+        return m >= cMin0 && m < cMin1;
+      };
+      auto before = [&](std::int64_t c) {  // c lies before the inside part
+        std::int64_t m = minorAt(c);
+        return d > 0 ? m < cMin0 : m >= cMin1;
+      };
+      std::int64_t lo = c0, hi = c1;  // first inside column
+      while (lo < hi) {
+        std::int64_t mid = lo + (hi - lo) / 2;
+        if (before(mid))
+          lo = mid + 1;
+        else
+          hi = mid;
+      }
+      if (!within(lo)) return;
+      c0 = lo;
+      hi = c1;  // last inside column
+      while (lo < hi) {
+        std::int64_t mid = hi - (hi - lo) / 2;
+        if (within(mid))
+          lo = mid;
+        else
+          hi = mid - 1;
+      }
+      c1 = lo;
+      m0 = minorAt(c0);
     }
     // Numerator (2t + 1) d of the first column as quotient and remainder.
     if (narrow) {

@@ -167,10 +167,10 @@ TEST_F(CellFixture, CornersThatAreNotNumbers) {
 TEST(DrawCellContours, SpanSkipMatchesEveryLevel) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(-5, 5);
-  const double specials[] = {INFINITY, -INFINITY, std::nan(""), 0.0, 2.5};
+  const double oddValues[] = {INFINITY, -INFINITY, std::nan(""), 0.0, 2.5};
   auto doc = MakeDoc(9, 7, [&](int c, int r) {
     const unsigned k = rng() % 12;
-    return k < 5 ? specials[k] : u(rng);
+    return k < 5 ? oddValues[k] : u(rng);
   });
   ViewFixture f(std::move(doc));
   f.view.m_nLayer = 0;

@@ -58,7 +58,8 @@ void TestDataExchange::parse_data() {
   QTest::newRow("31 characters") << QString("1") + QString(30, ' ') << true << 1.0;
   QTest::newRow("junk after 31 characters") << QString("1") + QString(30, ' ') + "x" << true << 1.0;
   QTest::newRow("junk at character 31") << QString("1") + QString(29, ' ') + "x" << false << 0.0;
-  QTest::newRow("digits beyond 31") << QString(31, '1') + "99" << true << 1111111111111111111111111111111.0;
+  QTest::newRow("digits beyond 31")
+      << QString(31, '1') + "99" << true << 1111111111111111111111111111111.0;
 }
 
 void TestDataExchange::parse() {

@@ -117,7 +117,8 @@ void TestDialogs::init() {
 void TestDialogs::cleanup() {
   CColorDialog::SetHook({});
   AfxSetMessageBoxHook({});
-  for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), "a window was left open");
+  for (QWidget* w : QApplication::topLevelWidgets())
+    QVERIFY2(!w->isVisible(), "a window was left open");
 }
 
 // ---- layout ----
@@ -157,15 +158,20 @@ void TestDialogs::layout() {
   QCOMPARE(dlg.windowTitle(), caption);
   // Dialog units through the font's average character width and height.
   const QFontMetrics fm(dlg.font());
-  const int avg =
-      (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  const int avg = (fm.horizontalAdvance(
+                       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                       26 +
+                   1) /
+                  2;
   QCOMPARE(dlg.DialogUnitsToPixelsX(40), 40 * avg / 4);
   QCOMPARE(dlg.DialogUnitsToPixelsY(40), 40 * fm.height() / 8);
-  QCOMPARE(dlg.size(), QSize(dlg.DialogUnitsToPixelsX(size.width()), dlg.DialogUnitsToPixelsY(size.height())));
+  QCOMPARE(dlg.size(),
+           QSize(dlg.DialogUnitsToPixelsX(size.width()), dlg.DialogUnitsToPixelsY(size.height())));
 
   QWidget* w = dlg.GetDlgItem(controlId);
   QVERIFY(w);
-  QCOMPARE(w->geometry(), QRect(dlg.DialogUnitsToPixelsX(controlRect.x()), dlg.DialogUnitsToPixelsY(controlRect.y()),
+  QCOMPARE(w->geometry(), QRect(dlg.DialogUnitsToPixelsX(controlRect.x()),
+                                dlg.DialogUnitsToPixelsY(controlRect.y()),
                                 dlg.DialogUnitsToPixelsX(controlRect.width()),
                                 dlg.DialogUnitsToPixelsY(controlRect.height())));
   if (auto* b = qobject_cast<QAbstractButton*>(w)) QCOMPARE(b->text(), controlText);
@@ -184,7 +190,8 @@ void TestDialogs::tabOrder_data() {
   QTest::newRow("Set Color") << int(IDD_SET_COLOR) << QList<int>{1000, 1001, 1, 2};
   QTest::newRow("Contour") << int(IDD_CONTOUR) << QList<int>{1, 2, 1004, 1005, 1006, 1007, 1008};
   QTest::newRow("Angle") << int(IDD_ANGLE) << QList<int>{1004, 1005, 1006, 1, 2};
-  QTest::newRow("Mesh") << int(IDD_MESH) << QList<int>{1, 2, 1007, 1008, 1009, 1010, 1006, 1004, 1005};
+  QTest::newRow("Mesh") << int(IDD_MESH)
+                        << QList<int>{1, 2, 1007, 1008, 1009, 1010, 1006, 1004, 1005};
   QTest::newRow("Title") << int(IDD_TITLE) << QList<int>{1, 2, 1004, 1005, 1006, 1007};
   QTest::newRow("Scale") << int(IDD_SCALE) << QList<int>{1004, 1005, 1006, 1, 2};
 }
@@ -233,49 +240,54 @@ void TestDialogs::numberFields_data() {
   QTest::addColumn<QList<double>>("values");  // members afterwards
 
   // The members start as 10, 20, 30.
-  QTest::newRow("angle 360 accepted") << int(IDD_ANGLE) << QStringList{"360", "0", " 22.5 "} << 0 << ""
-                                      << QList<double>{360, 0, 22.5};
+  QTest::newRow("angle 360 accepted") << int(IDD_ANGLE) << QStringList{"360", "0", " 22.5 "} << 0
+                                      << "" << QList<double>{360, 0, 22.5};
   QTest::newRow("angle 360.5 refused") << int(IDD_ANGLE) << QStringList{"360.5", "0", "0"} << 1004
                                        << Range("0", "360") << QList<double>{360.5, 20, 30};
-  QTest::newRow("angle abc refused") << int(IDD_ANGLE) << QStringList{"abc", "0", "0"} << 1004 << kNumber
-                                     << QList<double>{10, 20, 30};
-  QTest::newRow("angle stops at the first failure") << int(IDD_ANGLE) << QStringList{"abc", "12", "400"}
-                                                    << 1004 << kNumber << QList<double>{10, 20, 30};
+  QTest::newRow("angle abc refused") << int(IDD_ANGLE) << QStringList{"abc", "0", "0"} << 1004
+                                     << kNumber << QList<double>{10, 20, 30};
+  QTest::newRow("angle stops at the first failure")
+      << int(IDD_ANGLE) << QStringList{"abc", "12", "400"} << 1004 << kNumber
+      << QList<double>{10, 20, 30};
   QTest::newRow("angle earlier fields already taken")
       << int(IDD_ANGLE) << QStringList{"45", "-0.5", "90"} << 1005 << Range("0", "360")
       << QList<double>{45, -0.5, 30};
   QTest::newRow("angle Z refused") << int(IDD_ANGLE) << QStringList{"0", "0", "1e3"} << 1006
                                    << Range("0", "360") << QList<double>{0, 0, 1000};
-  QTest::newRow("angle negative zero is no number") << int(IDD_ANGLE) << QStringList{"-0", "0", "0"} << 1004
-                                                    << kNumber << QList<double>{10, 20, 30};
+  QTest::newRow("angle negative zero is no number") << int(IDD_ANGLE) << QStringList{"-0", "0", "0"}
+                                                    << 1004 << kNumber << QList<double>{10, 20, 30};
 
   QTest::newRow("scale 0 refused") << int(IDD_SCALE) << QStringList{"0", "1", "1"} << 1004
                                    << Range("1e-06", "1000000") << QList<double>{0, 20, 30};
-  QTest::newRow("scale 1000001 refused") << int(IDD_SCALE) << QStringList{"1000001", "1", "1"} << 1004
-                                         << Range("1e-06", "1000000") << QList<double>{1000001, 20, 30};
-  QTest::newRow("scale bounds accepted") << int(IDD_SCALE) << QStringList{"1e-6", "1000000", "0.000001"} << 0
-                                         << "" << QList<double>{1e-6, 1000000, 1e-6};
+  QTest::newRow("scale 1000001 refused")
+      << int(IDD_SCALE) << QStringList{"1000001", "1", "1"} << 1004 << Range("1e-06", "1000000")
+      << QList<double>{1000001, 20, 30};
+  QTest::newRow("scale bounds accepted")
+      << int(IDD_SCALE) << QStringList{"1e-6", "1000000", "0.000001"} << 0 << ""
+      << QList<double>{1e-6, 1000000, 1e-6};
   QTest::newRow("scale Zscale refused") << int(IDD_SCALE) << QStringList{"1", "0", "1"} << 1005
                                         << Range("1e-06", "1000000") << QList<double>{1, 0, 30};
-  QTest::newRow("scale Yscale refused") << int(IDD_SCALE) << QStringList{"1", "1", "1000001"} << 1006
-                                        << Range("1e-06", "1000000") << QList<double>{1, 1, 1000001};
-  QTest::newRow("scale empty refused") << int(IDD_SCALE) << QStringList{"", "1", "1"} << 1004 << kNumber
-                                       << QList<double>{10, 20, 30};
+  QTest::newRow("scale Yscale refused")
+      << int(IDD_SCALE) << QStringList{"1", "1", "1000001"} << 1006 << Range("1e-06", "1000000")
+      << QList<double>{1, 1, 1000001};
+  QTest::newRow("scale empty refused") << int(IDD_SCALE) << QStringList{"", "1", "1"} << 1004
+                                       << kNumber << QList<double>{10, 20, 30};
 
-  QTest::newRow("contour pitch 0 accepted") << int(IDD_CONTOUR) << QStringList{"-5", "5", "0"} << 0 << ""
-                                            << QList<double>{-5, 5, 0};
-  QTest::newRow("contour negative pitch refused") << int(IDD_CONTOUR) << QStringList{"-5", "5", "-1"}
-                                                  << 1006 << Range("0", "1000000")
-                                                  << QList<double>{-5, 5, -1};
+  QTest::newRow("contour pitch 0 accepted")
+      << int(IDD_CONTOUR) << QStringList{"-5", "5", "0"} << 0 << "" << QList<double>{-5, 5, 0};
+  QTest::newRow("contour negative pitch refused")
+      << int(IDD_CONTOUR) << QStringList{"-5", "5", "-1"} << 1006 << Range("0", "1000000")
+      << QList<double>{-5, 5, -1};
   QTest::newRow("contour pitch above 1000000 refused")
       << int(IDD_CONTOUR) << QStringList{"0", "1", "1000000.5"} << 1006 << Range("0", "1000000")
       << QList<double>{0, 1, 1000000.5};
-  QTest::newRow("contour min above max accepted") << int(IDD_CONTOUR) << QStringList{"5", "1", "0.5"} << 0
-                                                  << "" << QList<double>{5, 1, 0.5};
-  QTest::newRow("contour unbounded min") << int(IDD_CONTOUR) << QStringList{"-1e300", "1e300", "1000000"}
-                                         << 0 << "" << QList<double>{-1e300, 1e300, 1000000};
-  QTest::newRow("contour max no number") << int(IDD_CONTOUR) << QStringList{"1", "x", "1"} << 1005 << kNumber
-                                         << QList<double>{1, 20, 30};
+  QTest::newRow("contour min above max accepted")
+      << int(IDD_CONTOUR) << QStringList{"5", "1", "0.5"} << 0 << "" << QList<double>{5, 1, 0.5};
+  QTest::newRow("contour unbounded min")
+      << int(IDD_CONTOUR) << QStringList{"-1e300", "1e300", "1000000"} << 0 << ""
+      << QList<double>{-1e300, 1e300, 1000000};
+  QTest::newRow("contour max no number") << int(IDD_CONTOUR) << QStringList{"1", "x", "1"} << 1005
+                                         << kNumber << QList<double>{1, 20, 30};
 }
 
 void TestDialogs::numberFields() {
@@ -410,7 +422,7 @@ void TestDialogs::laterOKExchangesEverythingAgain() {
 
 void TestDialogs::contourCheckBox_data() {
   QTest::addColumn<int>("stored");
-  QTest::addColumn<int>("shown");  // Qt::CheckState
+  QTest::addColumn<int>("shown");   // Qt::CheckState
   QTest::addColumn<int>("member");  // after loading
   QTest::newRow("clear") << 0 << int(Qt::Unchecked) << 0;
   QTest::newRow("marked") << 1 << int(Qt::Checked) << 1;
@@ -458,11 +470,16 @@ void TestDialogs::meshBounds_data() {
   QTest::addColumn<QString>("zMax");
   QTest::addColumn<bool>("closes");
   QTest::addColumn<QString>("message");
-  QTest::newRow("min below max") << "1" << "2" << true << "";
-  QTest::newRow("equal") << "1" << "1" << false << "Failar Z Min or Z Max";
-  QTest::newRow("min above max") << "3" << "-2" << false << "Failar Z Min or Z Max";
-  QTest::newRow("no number first") << "abc" << "2" << false << kNumber;
-  QTest::newRow("unbounded") << "-1e300" << "1e300" << true << "";
+  QTest::newRow("min below max") << "1"
+                                 << "2" << true << "";
+  QTest::newRow("equal") << "1"
+                         << "1" << false << "Failar Z Min or Z Max";
+  QTest::newRow("min above max") << "3"
+                                 << "-2" << false << "Failar Z Min or Z Max";
+  QTest::newRow("no number first") << "abc"
+                                   << "2" << false << kNumber;
+  QTest::newRow("unbounded") << "-1e300"
+                             << "1e300" << true << "";
 }
 
 void TestDialogs::meshBounds() {
@@ -567,11 +584,13 @@ void TestDialogs::titleExchange_data() {
   QTest::newRow("all empty") << QStringList{"", "", "", ""} << 0;
   QTest::newRow("128 bytes") << QStringList{QString(128, 'a'), "X", "Y", "Z"} << 0;
   QTest::newRow("64 full-width") << QStringList{full64, full64, full64, full64} << 0;
-  QTest::newRow("128 half-width katakana") << QStringList{QString(128, QChar(0xFF71)), "X", "Y", "Z"} << 0;
+  QTest::newRow("128 half-width katakana")
+      << QStringList{QString(128, QChar(0xFF71)), "X", "Y", "Z"} << 0;
   QTest::newRow("129 bytes") << QStringList{QString(129, 'a'), "X", "Y", "Z"} << 1004;
-  QTest::newRow("65 full-width axis Y") << QStringList{"t", "X", full64 + QChar(0x3042), "Z"} << 1006;
-  QTest::newRow("63 full-width and 3 bytes") << QStringList{"t", "X", "Y", QString(63, QChar(0x3042)) + "abc"}
-                                            << 1007;
+  QTest::newRow("65 full-width axis Y")
+      << QStringList{"t", "X", full64 + QChar(0x3042), "Z"} << 1006;
+  QTest::newRow("63 full-width and 3 bytes")
+      << QStringList{"t", "X", "Y", QString(63, QChar(0x3042)) + "abc"} << 1007;
 }
 
 void TestDialogs::titleExchange() {

@@ -196,7 +196,8 @@ TEST_F(InputTest, OneStepPerMessageWhateverTheRepeatCount) {
 TEST_F(InputTest, OtherKeysChangeNothing) {
   const double x = view.m_dAngleX, y = view.m_dAngleY, z = view.m_dAngleZ;
   const double zoom = view.m_dZoom, zs = view.m_dZScale;
-  for (UINT c : {UINT('a'), UINT('W'), UINT('0'), UINT(' '), UINT(0x1B), UINT(0x3000)}) view.OnChar(c, 1, 0);
+  for (UINT c : {UINT('a'), UINT('W'), UINT('0'), UINT(' '), UINT(0x1B), UINT(0x3000)})
+    view.OnChar(c, 1, 0);
   for (UINT k : {UINT(0x21), UINT(0x24), UINT(0x29), UINT('X')}) view.OnKeyDown(k, 1, 0);
   EXPECT_EQ(view.m_dAngleX, x);
   EXPECT_EQ(view.m_dAngleY, y);
@@ -304,9 +305,9 @@ TEST_F(InputTest, CropUsesTheScreenScaleNotThatOfALaterPrint) {
 }
 
 TEST_F(InputTest, BandWithoutWidthOrHeightChangesNothingAndDoesNotRepaint) {
-  for (auto [from, to] : {std::pair{CPoint(100, 50), CPoint(100, 200)},
-                          std::pair{CPoint(100, 50), CPoint(300, 50)},
-                          std::pair{CPoint(100, 50), CPoint(100, 50)}}) {
+  for (auto [from, to] :
+       {std::pair{CPoint(100, 50), CPoint(100, 200)}, std::pair{CPoint(100, 50), CPoint(300, 50)},
+        std::pair{CPoint(100, 50), CPoint(100, 50)}}) {
     Drag(from, {to}, to);
     ExpectRange(0, 0, 40, 30);
     EXPECT_FALSE(host.capture);
@@ -337,20 +338,12 @@ TEST_F(InputTest, IntersectionKeepsTheRangeInsideAndAtLeastOneCell) {
   }
 }
 
-TEST_F(InputTest, TruncationTowardZero) {
-  // Band corners -0.75 and 3.99 grid steps from the centre of 0..1 by 0..1 (cx = cy = 0.5):
-  // -0.25 -> 0, 4.49 -> 4; clipped to the current range 0..1.
-  view.m_nColMax = 1;
-  view.m_nRowMax = 1;
-  view.m_dScreenScale = 100.0;
-  Drag(CPoint(400 - 75, 300 - 75), {}, CPoint(400 + 399, 300 + 150));
-  ExpectRange(0, 0, 1, 1);
-  // With a wider range the negative first column truncates to 0, not -1.
-  SetUp();
-  view.m_dScreenScale = 100.0;  // cx = 20: 400 - 2075 -> -20.75 + 20 = -0.75 -> 0
+TEST_F(InputTest, IndicesTruncateTowardZero) {
+  // A client area 4800 pixels wide (hw 2400), 100 pixels per step, cx 20, cy 15:
+  // x -20.75 + 20 = -0.75 -> 0, 1.5 + 20 = 21.5 -> 21; y 0 + 15 -> 15, 3.5 + 15 = 18.5 -> 18.
   host.width = 4800;
-  view.OnLButtonDown(0, CPoint(2400 - 2075, 300));
-  view.OnLButtonUp(0, CPoint(2400 + 150, 300 + 350));
+  view.m_dScreenScale = 100.0;
+  Drag(CPoint(2400 - 2075, 300), {}, CPoint(2400 + 150, 300 + 350));
   ExpectRange(0, 15, 21, 18);
 }
 
@@ -467,7 +460,7 @@ TEST_F(InputTest, OverlayTogglesAndTheirCheckMarks) {
 TEST_F(InputTest, RightClickShowsTheSettingsItemsAtThePointer) {
   view.OnRButtonDown(0, CPoint(30, 40));
   const std::vector<std::pair<UINT, CString>> expected = {
-      {ID_SET_COLOR, "カラー(&C)"}, {ID_SET_MESH, "メッシュ(&M)"}, {ID_SET_CONTOUR, "コンタ(&C)"},
+      {ID_SET_COLOR, "カラー(&C)"}, {ID_SET_MESH, "メッシュ(&M)"},  {ID_SET_CONTOUR, "コンタ(&C)"},
       {ID_SET_ANGLE, "回転(&R)"},   {ID_SET_SCALE, "スケール(&S)"}, {ID_SET_TITLE, "タイトル(&T)"}};
   ASSERT_EQ(host.menuItems.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

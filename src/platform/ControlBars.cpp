@@ -110,9 +110,11 @@ void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
   p.nStyle = nStyle;
   p.cxWidth = cxWidth;
   if (nStyle & SBPS_STRETCH) {
+    // Takes the width the others leave, whatever its text: a long prompt is cut, it does not
+    // push the value panes away.
     p.pLabel->setMinimumWidth(cxWidth);
     p.pLabel->setMaximumWidth(QWIDGETSIZE_MAX);
-    p.pLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    p.pLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   } else {
     p.pLabel->setFixedWidth(cxWidth);
   }

@@ -405,6 +405,11 @@ void TestApp::barsAndPanes() {
   // Prompts in pane 0: a command's text, an empty one for the title toggle.
   f->SetMessageText(ID_ZOOM_OUT);
   QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("縮小して表示"));
+  // A long prompt does not push the value panes away.
+  const QRect pane5 = sb.GetPane(5)->geometry();
+  f->SetMessageText(ID_APP_ABOUT);
+  QTest::qWait(20);
+  QCOMPARE(sb.GetPane(5)->geometry(), pane5);
   f->SetMessageText(ID_VIEW_TITLE);
   QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QString());
   f->SetMessageText(0u);

@@ -7,34 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Convert.h"
-
-#if __has_include("CRasterDC.h")
 #include "CRasterDC.h"
-#define VORL_HAVE_RASTER_DC 1
-#else
-#include "CQtDC.h"
-#endif
+#include "Convert.h"
 
 namespace {
 enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
 
-#ifdef VORL_HAVE_RASTER_DC
-using CImageDC = CRasterDC;
 CDC* NewImageDC(QImage* image) { return new CRasterDC(image); }
-#else
-// A QPainter context on an image that owns its painter: the painter is made before the
-// context and ended after it.
-struct PainterHolder {
-  explicit PainterHolder(QImage* image) : painter(image) {}
-  QPainter painter;
-};
-class CImageDC : private PainterHolder, public CQtDC {
- public:
-  explicit CImageDC(QImage* image) : PainterHolder(image), CQtDC(&painter, false) {}
-};
-CDC* NewImageDC(QImage* image) { return new CImageDC(image); }
-#endif
 }  // namespace
 
 CViewWidget::CViewWidget(std::unique_ptr<CView> view, QWidget* parent)

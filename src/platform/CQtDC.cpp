@@ -11,6 +11,8 @@
 // that area (a wide pen grows inward) and the brush fills the rest.
 #include "CQtDC.h"
 
+#include <QFontDatabase>
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -123,9 +125,13 @@ void CQtDC::OnFontChanged() {
   // The named face when present, else a fixed-pitch Mincho; glyphs are scaled into their cells
   // at drawing time, so only the design of the face matters here.
   m_qfont = QFont();
+  // An installed face comes first, so vector output (SVG) names a face its readers can find.
   QStringList families;
-  if (!m_pFont->m_strFace.empty()) families << QString::fromStdString(m_pFont->m_strFace);
+  const QString face = QString::fromStdString(m_pFont->m_strFace);
+  const bool haveFace = !face.isEmpty() && QFontDatabase::hasFamily(face);
+  if (haveFace) families << face;
   families << QStringLiteral("IPAMincho") << QStringLiteral("IPA明朝");
+  if (!haveFace && !face.isEmpty()) families << face;
   m_qfont.setFamilies(families);
   m_qfont.setStyleHint(QFont::TypeWriter);
   m_qfont.setFixedPitch(true);

@@ -81,6 +81,8 @@ class TestApp : public QObject {
   void barsAndPanes();
   void droppedFilesOpenInOrder();
   void aboutBox();
+  void artwork_data();
+  void artwork();
 };
 
 void TestApp::initTestCase() {
@@ -345,10 +347,18 @@ void TestApp::commandRoutingAndUpdate() {
   QVERIFY(IsEnabled(f, ID_FILE_PRINT));
   QVERIFY(IsEnabled(f, ID_FILE_PRINT_PREVIEW));
   QVERIFY(IsEnabled(f, ID_WINDOW_CASCADE));
-  // Toolbar buttons follow at idle time.
+  // Toolbar buttons follow at idle time; a toggle's check comes from the view.
+  int check = -1;
+  IsEnabled(f, ID_VIEW_BOX, &check);
+  QCOMPARE(check, 1);
   f->OnIdleUpdateCmdUI();
   QVERIFY(f->m_wndToolBar.FindButton(ID_ZOOM_IN)->isEnabled());
-  int check = -1;
+  QVERIFY(f->m_wndToolBar.FindButton(ID_VIEW_BOX)->isChecked());
+  QVERIFY(f->SendCommand(ID_VIEW_BOX));
+  IsEnabled(f, ID_VIEW_BOX, &check);
+  QCOMPARE(check, 0);
+  f->OnIdleUpdateCmdUI();
+  QVERIFY(!f->m_wndToolBar.FindButton(ID_VIEW_BOX)->isChecked());
   QVERIFY(IsEnabled(f, ID_VIEW_TOOLBAR, &check));
   QCOMPARE(check, 1);
   f->SendCommand(ID_VIEW_TOOLBAR);
@@ -447,6 +457,35 @@ void TestApp::aboutBox() {
   QTest::keyClick(&dlg, Qt::Key_Escape);
   QVERIFY(!dlg.isVisible());
   QCOMPARE(dlg.result(), int(QDialog::Rejected));
+}
+
+void TestApp::artwork_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("maxColours");
+  QTest::newRow("toolbar strip") << ":/res/toolbar.xpm" << QSize(272, 15) << 16;
+  QTest::newRow("icon 128") << ":/res/icon128.xpm" << QSize(32, 32) << 16;
+  QTest::newRow("icon 128 small") << ":/res/icon128-16.xpm" << QSize(16, 16) << 16;
+  QTest::newRow("icon 129") << ":/res/icon129.xpm" << QSize(32, 32) << 16;
+  QTest::newRow("background") << ":/res/background.xpm" << QSize(128, 64) << 256;
+}
+
+void TestApp::artwork() {
+  QFETCH(QString, path);
+  QFETCH(QSize, size);
+  QFETCH(int, maxColours);
+  const QImage image(path);
+  QCOMPARE(image.size(), size);
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  QVERIFY(colours.size() <= maxColours);
+  if (path.contains("toolbar")) QVERIFY(colours.contains(qRgb(192, 192, 192) & 0xFFFFFF));
+  if (path.contains("background")) {
+    QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, qRgb(128, 128, 128) & 0xFFFFFF);
+    QVERIFY(colours.contains(qRgb(0, 255, 255) & 0xFFFFFF));
+    QVERIFY(colours.contains(qRgb(0, 0, 128) & 0xFFFFFF));
+  }
 }
 
 int main(int argc, char** argv) {

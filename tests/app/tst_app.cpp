@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +79,7 @@ class TestApp : public QObject {
   void saveKeyLeavesFileUnchanged();
   void commandRoutingAndUpdate();
   void printWithoutPrinter();
+  void printDirectDrawsThePage();
   void barsAndPanes();
   void droppedFilesOpenInOrder();
   void aboutBox();
@@ -386,6 +388,18 @@ void TestApp::printWithoutPrinter() {
     QVERIFY(run.app.GetDocuments().empty());
     QCOMPARE(run.End(), 1);
   }
+}
+
+void TestApp::printDirectDrawsThePage() {
+  // A PDF file stands in for the printer.
+  const QString pdf = m_dir.filePath("page.pdf");
+  AfxGetPrinter().setOutputFileName(pdf);
+  AppRun run({Grid(1)});
+  QVERIFY(run.frame()->SendCommand(ID_FILE_PRINT_DIRECT));
+  AfxGetPrinter().setOutputFileName(QString());
+  QVERIFY(QFileInfo(pdf).size() > 0);
+  QVERIFY(g_messages.isEmpty());
+  run.End();
 }
 
 void TestApp::barsAndPanes() {

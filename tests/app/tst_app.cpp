@@ -71,6 +71,7 @@ class TestApp : public QObject {
   void sameFileTwiceIsOneDocument();
   void newWindowIsASecondView();
   void closingLastViewDestroysDocument();
+  void tileAndArrange();
   void recentFileListCappedAtFive();
   void failingRecentEntryIsRemoved();
   void failedOpenFromCommandLine();
@@ -236,6 +237,30 @@ void TestApp::closingLastViewDestroysDocument() {
   QTRY_COMPARE(run.frame()->GetMenuResourceID(), 128u);
   // The view wrote its settings when it went.
   QCOMPARE(AfxGetSettings().GetProfileInt("View", "Layer", -1), 7);
+  run.End();
+}
+
+void TestApp::tileAndArrange() {
+  AppRun run({Grid(1)});
+  run.app.OpenDocumentFile(Grid(2).toStdString());
+  CMainFrame* f = run.frame();
+  const QSize area = f->MDIClient()->viewport()->size();
+  std::vector<CMDIChildWnd*> c = f->GetChildFrames();
+  QVERIFY(f->SendCommand(ID_WINDOW_TILE_HORZ));  // one above the other
+  QCOMPARE(c[0]->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+  QCOMPARE(c[1]->geometry(), QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2));
+  QVERIFY(f->SendCommand(ID_WINDOW_TILE_VERT));  // side by side
+  QCOMPARE(c[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+  QCOMPARE(c[1]->geometry().left(), area.width() / 2);
+  QVERIFY(f->SendCommand(ID_WINDOW_CASCADE));
+  QVERIFY(c[1]->geometry().topLeft() != c[0]->geometry().topLeft());
+  // Minimised windows line up along the bottom edge.
+  c[0]->showMinimized();
+  c[1]->showMinimized();
+  QVERIFY(f->SendCommand(ID_WINDOW_ARRANGE));
+  QCOMPARE(c[0]->geometry().bottom() + 1, area.height());
+  QCOMPARE(c[0]->x(), 0);
+  QCOMPARE(c[1]->x(), c[0]->width());
   run.End();
 }
 

@@ -171,81 +171,122 @@ inline std::uint64_t DigitsValue(const char* s, unsigned k) {
          32;
 }
 
-// The plain form of a value text, the usual one of grid files: optional sign, digits with at
-// most one '.', at least one digit, followed by nothing else. Converted exactly when the
-// shortcut's rule allows (at most 19 digits, mantissa within 53 bits, at most 22 decimals);
-// false otherwise, and for any other text. Scan and Convert give the same for what is accepted.
-inline bool PlainTextBytewise(const char* s, std::size_t n, double* pValue) {
-  if (n > 21) return false;  // more than sign, '.' and 19 digits
-  const char* end = s + n;
+// The usual value of a grid file, converted in one go: optional sign, at most 19 digits with
+// an optional '.', followed at once by a separator, and exact by the shortcut's rule. Anything
+// else (exponent, white space, trailing text, the 127-byte cut, more digits) returns false
+// and is left to Scan and Convert, which give the same result for what is accepted here.
+inline bool PlainValueBytewise(const char* p, const char* limit, double* pValue, const char** pEnd) {
+  const char* s = p;
   bool neg = false;
-  if (s < end && (*s == '-' || *s == '+')) {
+  if (s < limit && (*s == '-' || *s == '+')) {
     neg = *s == '-';
     ++s;
   }
   const char* first = s;
   std::uint64_t w = 0;
-  while (s < end && IsDigit(static_cast<unsigned char>(*s))) {
+  while (s < limit && IsDigit(static_cast<unsigned char>(*s))) {
     w = w * 10 + unsigned(*s - '0');
     ++s;
   }
   std::size_t digits = std::size_t(s - first);
   std::size_t frac = 0;
-  if (s < end && *s == '.') {
+  if (s < limit && *s == '.') {
     const char* f = ++s;
-    while (s < end && IsDigit(static_cast<unsigned char>(*s))) {
+    while (s < limit && IsDigit(static_cast<unsigned char>(*s))) {
       w = w * 10 + unsigned(*s - '0');
       ++s;
     }
     frac = std::size_t(s - f);
     digits += frac;
   }
-  if (s != end || digits == 0 || digits > 19 || frac > 22 || w > (std::uint64_t(1) << 53))
-    return false;
+  if (digits == 0 || digits > 19 || frac > 22 || w > (std::uint64_t(1) << 53)) return false;
+  if (s == limit || !IsSeparator(static_cast<unsigned char>(*s))) return false;
   double d = double(w);
   if (frac != 0) d /= kPow10[frac];
   *pValue = neg ? -d : d;
+  *pEnd = s;
   return true;
 }
 
-// PlainTextBytewise for texts of at most 16 bytes with 24 bytes readable at s: the bytes are
-// classified in one vector and the digits converted eight at a time.
-inline bool PlainText(const char* s, std::size_t n, const char* textEnd, double* pValue) {
-#if defined(__SSE2__)
-  if (std::endian::native == std::endian::little && n <= 16 && textEnd - s >= 24) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const unsigned body = (1u << n) - 1;
-    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                        _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
-    unsigned digitBits = unsigned(_mm_movemask_epi8(digit)) & body;
-    unsigned dotBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) & body;
-    bool neg = *s == '-';
-    unsigned signLen = (neg || *s == '+') ? 1 : 0;
-    // Sign, digits and at most one '.', nothing else, and at least one digit.
-    if ((dotBits & (dotBits - 1)) != 0 || digitBits == 0) return false;
-    if ((digitBits | dotBits | signLen) != body) return false;
-    unsigned dot = dotBits ? unsigned(std::countr_zero(dotBits)) : unsigned(n);
-    unsigned ki = dot - signLen;
-    unsigned kf = dotBits ? unsigned(n) - dot - 1 : 0;
-    if (ki > 8 || kf > 8) return false;
-    // At most 15 digits: exact in a double.
-    std::uint64_t w = DigitsValue(s + signLen, ki) * kPow10Int[kf] + DigitsValue(s + dot + 1, kf);
-    double d = double(w);
-    if (kf != 0) d /= kPow10[kf];
-    // The sign bit set without a branch: signs of neighbouring values follow no pattern.
-    *pValue = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) | (std::uint64_t(neg) << 63));
-    return true;
-  }
-#endif
-  return PlainTextBytewise(s, n, pValue);
+// The leading digits among the 8 bytes at s: returns how many there are (8 when all are) and
+// stores their value. Eight bytes at s must be readable.
+inline unsigned LeadingDigits8(const char* s, std::uint64_t* pValue) {
+  std::uint64_t word;
+  std::memcpy(&word, s, 8);
+  // High bit of each byte that is not a digit; bytes below the first such byte are exact, so
+  // the lowest flag marks the first non-digit.
+  std::uint64_t flags = ((word + 0x4646464646464646ull) | (word - 0x3030303030303030ull)) &
+                        0x8080808080808080ull;
+  unsigned k = flags ? unsigned(std::countr_zero(flags)) / 8 : 8;
+  *pValue = DigitsValue(s, k);
+  return k;
 }
 
-// Converts the value text [s, s + n) of a grid text that ends at textEnd.
-inline double ConvertText(const char* s, std::size_t n, const char* textEnd) {
-  double v;
-  if (PlainText(s, n, textEnd, &v)) return v;
-  return Convert(Scan<true>(s, s + (n > kGridValueTextMax ? kGridValueTextMax : n)));
+// PlainValueBytewise with the digits taken eight bytes at a time, when there is room to read.
+inline bool PlainValue(const char* p, const char* limit, double* pValue, const char** pEnd) {
+  if (std::endian::native != std::endian::little || limit - p < 18)
+    return PlainValueBytewise(p, limit, pValue, pEnd);
+  const char* s = p;
+  bool neg = *s == '-';
+  s += (neg || *s == '+') ? 1 : 0;
+  std::uint64_t ip, fp = 0;
+  unsigned ki = LeadingDigits8(s, &ip);
+  if (ki == 8) return PlainValueBytewise(p, limit, pValue, pEnd);
+  s += ki;
+  unsigned kf = 0;
+  if (*s == '.') {
+    ++s;
+    kf = LeadingDigits8(s, &fp);
+    if (kf == 8) return PlainValueBytewise(p, limit, pValue, pEnd);
+    s += kf;
+  }
+  if (ki + kf == 0 || !IsSeparator(static_cast<unsigned char>(*s))) return false;
+  // At most 14 digits: exact in a double.
+  double d = double(ip * kPow10Int[kf] + fp);
+  if (kf != 0) d /= kPow10[kf];
+  *pValue = neg ? -d : d;
+  *pEnd = s;
+  return true;
 }
+
+#if defined(__SSE2__)
+// PlainValue for a value whose text and separator lie in the 16 bytes at p, classified all at
+// once: the position of the separator, and so of the next value, is known before the digits
+// are converted. 24 bytes at p must be readable. Returns false when the text is not of the
+// plain form; then PlainValue decides.
+inline bool PlainValue16(const char* p, double* pValue, const char** pEnd) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i sep = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  unsigned sepBits = unsigned(_mm_movemask_epi8(sep));
+  if (sepBits == 0) return false;
+  unsigned end = unsigned(std::countr_zero(sepBits));
+  unsigned body = (1u << end) - 1;
+  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+  unsigned digitBits = unsigned(_mm_movemask_epi8(digit)) & body;
+  unsigned dotBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) & body;
+  bool neg = *p == '-';
+  unsigned signLen = (neg || *p == '+') ? 1 : 0;
+  // Sign, digits and at most one '.', nothing else, and at least one digit.
+  if ((dotBits & (dotBits - 1)) != 0 || digitBits == 0) return false;
+  if ((digitBits | dotBits | signLen) != body) return false;
+  unsigned dot = dotBits ? unsigned(std::countr_zero(dotBits)) : end;
+  unsigned ki = dot - signLen;
+  unsigned kf = dotBits ? end - dot - 1 : 0;
+  if (ki > 8 || kf > 8) return false;
+  // At most 15 digits: exact in a double.
+  std::uint64_t w = DigitsValue(p + signLen, ki) * kPow10Int[kf];
+  if (kf != 0) w += DigitsValue(p + dot + 1, kf);
+  double d = double(w);
+  if (kf != 0) d /= kPow10[kf];
+  // The sign bit set without a branch: signs of neighbouring values follow no pattern.
+  *pValue = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) | (std::uint64_t(neg) << 63));
+  *pEnd = p + end;
+  return true;
+}
+#endif
 
 // Bits set in x; std::popcount becomes a library call without the POPCNT instruction.
 inline std::uint64_t CountBits(std::uint64_t x) {
@@ -352,49 +393,44 @@ GridExtent GridScanExtentStepwise(const char* text, std::size_t len) noexcept {
 
 GridExtent GridFillCells(const char* text, std::size_t len, double* cells, std::uint64_t rows,
                          std::uint64_t cols) noexcept {
-  // The values are found block by block as in GridScanExtent: a value ends at each separator
-  // that ends one, and its text starts after the separator byte before it (the blanks
-  // skipped are separator bytes, and a value text holds none). The values of a block do not
-  // depend on each other, so their conversions overlap.
   GridExtent walked;
+  const char* p = text;
   const char* end = text + len;
   std::uint64_t r = 0, c = 0;
   double* row = cells;
-  std::uint64_t carry = 1;
-  std::size_t nextStart = 0;  // after the last separator byte of the blocks before
-  for (std::size_t i = 0; i < len; i += 64) {
-    Masks m;
-    if (i + 64 <= len) {
-      m = BlockMasks(text + i);
-    } else {
-      char tail[64] = {};
-      std::memcpy(tail, text + i, len - i);
-      m = BlockMasks(tail);
+  while (true) {
+    while (p < end && *p == ' ') ++p;
+    const char* limit = std::size_t(end - p) > kGridValueTextMax ? p + kGridValueTextMax : end;
+    double v;
+    const char* q;
+#if defined(__SSE2__)
+    bool plain = limit - p >= 24 ? PlainValue16(p, &v, &q) || PlainValue(p, limit, &v, &q)
+                                 : PlainValue(p, limit, &v, &q);
+#else
+    bool plain = PlainValue(p, limit, &v, &q);
+#endif
+    if (!plain) {
+      Number n = Scan<true>(p, limit);
+      // The number never holds a separator, so the separator lies at or after its end.
+      q = n.end;
+      while (q < end && !IsSeparator(static_cast<unsigned char>(*q))) ++q;
+      if (q == end) break;  // no separator: after the last line feed
+      v = Convert(n);
     }
-    std::uint64_t prevSep = (m.sep << 1) | carry;
-    carry = m.sep >> 63;
-    std::uint64_t ends = (m.sep & ~m.blank) | (m.blank & ~prevSep);
-    while (ends) {
-      unsigned e = unsigned(std::countr_zero(ends));
-      std::uint64_t before = m.sep & ((std::uint64_t(1) << e) - 1);
-      std::size_t start = before ? i + 64 - std::size_t(std::countl_zero(before)) : nextStart;
-      double v = ConvertText(text + start, i + e - start, end);
-      if (r < rows && c < cols) row[c] = v;
-      ++c;
-      if ((m.lf >> e) & 1) {
-        if (r < rows) {
-          for (std::uint64_t k = c; k < cols; ++k) row[k] = 0.0;
-          row += cols;
-        }
-        ++r;
-        if (c > walked.cols) walked.cols = c;
-        c = 0;
+    if (r < rows && c < cols) row[c] = v;
+    ++c;
+    if (*q == '\n') {
+      if (r < rows) {
+        for (std::uint64_t k = c; k < cols; ++k) row[k] = 0.0;
+        row += cols;
       }
-      ends &= ends - 1;
+      ++r;
+      if (c > walked.cols) walked.cols = c;
+      c = 0;
     }
-    if (m.sep) nextStart = i + 64 - std::size_t(std::countl_zero(m.sep));
+    p = q + 1;
+    if (p == end) break;
   }
-  // Values after the last line feed are not stored.
   walked.rows = r;
   // Rows the walk did not reach (none, when rows and cols come from the same text).
   for (; r < rows; ++r) {

@@ -47,17 +47,27 @@ CString Replace(CString text, const char* key, const CString& value) {
   return text;
 }
 
-// Refuses an edit whose text would grow beyond the limit in code-page-932 bytes.
+// Refuses an edit whose text would grow beyond the limit in code-page-932 bytes. A text that
+// is already longer (set from its member) may still shrink, so that it can be cut down to fit.
+// The edit holds the new text while it is being validated, so the length of the text it had
+// before is kept here.
 class CByteLimitValidator : public QValidator {
  public:
-  CByteLimitValidator(int nMax, QObject* parent) : QValidator(parent), m_nMax(nMax) {}
+  CByteLimitValidator(int nMax, QLineEdit* edit)
+      : QValidator(edit), m_nMax(nMax), m_nHeld(Cp932Length(edit->text().toStdString())) {
+    connect(edit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_nHeld = Cp932Length(text.toStdString()); });
+  }
   void SetLimit(int nMax) { m_nMax = nMax; }
   State validate(QString& input, int&) const override {
-    return Cp932Length(input.toStdString()) <= m_nMax ? Acceptable : Invalid;
+    const int n = Cp932Length(input.toStdString());
+    if (n <= m_nMax) return Acceptable;
+    return n < m_nHeld ? Intermediate : Invalid;
   }
 
  private:
   int m_nMax;
+  int m_nHeld;  // bytes of the text the edit holds
 };
 
 QCheckBox* CheckBox(CDataExchange* pDX, int nIDC) {

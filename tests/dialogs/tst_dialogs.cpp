@@ -97,6 +97,7 @@ class TestDialogs : public QObject {
   void titleExchange_data();
   void titleExchange();
   void titleEditRefusesInputBeyond128Bytes();
+  void overlongStoredTitleCanBeShortened();
 
   void colourChooserRepaintsTheSwatch();
   void cancelledChooserChangesNothing();
@@ -646,6 +647,41 @@ void TestDialogs::titleEditRefusesInputBeyond128Bytes() {
   dlg.PressOK();
   QCOMPARE(dlg.GetEndResult(), int(IDOK));
   QCOMPARE(QString::fromStdString(dlg.m_strAxisX), QString(64, QChar(0x3042)));
+}
+
+// A title stored longer than the limit (a long file name) shows whole; the edit refuses to
+// let it grow but lets it shrink, and OK is refused until it fits.
+void TestDialogs::overlongStoredTitleCanBeShortened() {
+  CTitleDlg dlg;
+  dlg.m_strTitle = std::string(130, 'a');
+  QVERIFY(dlg.Create());
+  dlg.show();
+  QLineEdit* title = Edit(dlg, 1004);
+  QCOMPARE(title->text(), QString(130, 'a'));
+  title->setFocus();
+  title->end(false);
+
+  QTest::keyClick(title, Qt::Key_B);
+  QCOMPARE(title->text(), QString(130, 'a'));
+  QTest::keyClick(title, Qt::Key_Backspace);
+  QCOMPARE(title->text(), QString(129, 'a'));
+
+  dlg.PressOK();
+  QCOMPARE(dlg.GetEndResult(), 0);
+  QCOMPARE(m_messages, QStringList{QStringLiteral("128 文字以内で入力してください。")});
+  QCOMPARE(title->selectedText(), QString(129, 'a'));
+
+  title->end(false);
+  QTest::keyClick(title, Qt::Key_Backspace);
+  QTest::keyClick(title, Qt::Key_Backspace);
+  QCOMPARE(title->text(), QString(127, 'a'));
+  QTest::keyClick(title, Qt::Key_B);
+  QCOMPARE(title->text(), QString(127, 'a') + 'b');
+  QTest::keyClick(title, Qt::Key_B);
+  QCOMPARE(title->text(), QString(127, 'a') + 'b');
+  dlg.PressOK();
+  QCOMPARE(dlg.GetEndResult(), int(IDOK));
+  QCOMPARE(dlg.m_strTitle, std::string(127, 'a') + 'b');
 }
 
 // ---- colours ----

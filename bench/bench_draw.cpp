@@ -114,7 +114,7 @@ void BM_ViewOnly(benchmark::State& state) { Pass<true>(state); }
 
 BENCHMARK(BM_ScreenPass)
     ->ArgNames({"n", "fill"})
-    ->ArgsProduct({{500, 1000, 2000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{500, 1000, 2000, 4000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOnly)
     ->ArgNames({"n", "fill"})

@@ -71,6 +71,7 @@ class TestApp : public QObject {
   void sameFileTwiceIsOneDocument();
   void newWindowIsASecondView();
   void closingLastViewDestroysDocument();
+  void closingWindowsDuringADrag();
   void tileAndArrange();
   void recentFileListCappedAtFive();
   void failingRecentEntryIsRemoved();
@@ -238,6 +239,36 @@ void TestApp::closingLastViewDestroysDocument() {
   // The view wrote its settings when it went.
   QCOMPARE(AfxGetSettings().GetProfileInt("View", "Layer", -1), 7);
   run.End();
+}
+
+// A window closed while its view is dragging a band takes the pointer capture with it; the
+// remaining windows and the end of the application are not disturbed.
+void TestApp::closingWindowsDuringADrag() {
+  AppRun run({Grid(1)});
+  run.app.OpenDocumentFile(Grid(2).toStdString());
+  CMainFrame* f = run.frame();
+  std::vector<CMDIChildWnd*> frames = f->GetChildFrames();
+  QCOMPARE(frames.size(), std::size_t(2));
+  auto startDrag = [](CViewWidget* w) {
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 50), w->mapToGlobal(QPointF(60, 50)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QVERIFY(w->HasCapture());
+  };
+
+  f->MDIActivate(frames[1]);
+  startDrag(frames[1]->GetViewWidget());
+  QVERIFY(f->SendCommand(ID_FILE_CLOSE));
+  QTRY_COMPARE(f->GetChildFrames().size(), std::size_t(1));
+  QCOMPARE(QWidget::mouseGrabber(), nullptr);
+  QCOMPARE(ChildTitles(f), QStringList{"g1.txt"});
+
+  // The last one, dragging while the application ends.
+  startDrag(f->GetChildFrames().front()->GetViewWidget());
+  QCOMPARE(run.End(), 0);
+  QCOMPARE(QWidget::mouseGrabber(), nullptr);
+  QVERIFY(run.app.GetDocuments().empty());
 }
 
 void TestApp::tileAndArrange() {

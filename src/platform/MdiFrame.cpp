@@ -269,7 +269,9 @@ void CMDIFrameWnd::UpdateWindowList(QMenu* pMenu) {
   int n = 0;
   for (CMDIChildWnd* f : frames) {
     if (++n > 9) break;
-    auto* a = pMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(f->windowTitle()));
+    QString title = f->windowTitle();
+    title.replace('&', QStringLiteral("&&"));  // shown as typed, not as a mnemonic
+    auto* a = pMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(title));
     a->setData(AFX_IDM_FIRST_MDICHILD + UINT(n - 1));
     a->setProperty(kCmdProperty, QStringLiteral("window"));
     a->setCheckable(f == active);  // the active window's entry carries the check mark

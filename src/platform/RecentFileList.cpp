@@ -24,7 +24,10 @@ void CRecentFileList::Remove(int index) {
 }
 
 CString CRecentFileList::GetMenuText(int index) const {
-  return FormatC("&%d %s", index + 1, AbbreviatePath(m_entries[std::size_t(index)], 30).c_str());
+  // An "&" of the path is doubled, so that the menu shows it instead of taking a mnemonic.
+  const QString path = QString::fromStdString(AbbreviatePath(m_entries[std::size_t(index)], 30))
+                           .replace('&', QStringLiteral("&&"));
+  return FormatC("&%d %s", index + 1, path.toStdString().c_str());
 }
 
 void CRecentFileList::ReadList(const CSettingsStore& store) {

@@ -74,6 +74,7 @@ class TestApp : public QObject {
   void closingWindowsDuringADrag();
   void tileAndArrange();
   void recentFileListCappedAtFive();
+  void ampersandsInMenuEntriesShowAsTyped();
   void failingRecentEntryIsRemoved();
   void failedOpenFromCommandLine();
   void unregisterRemovesSettingsAndWritesNothing();
@@ -317,6 +318,27 @@ void TestApp::recentFileListCappedAtFive() {
   AppRun again({});
   QCOMPARE(again.app.GetRecentFileList()->GetCount(), 5);
   again.End();
+}
+
+// An "&" in a file name is shown as such in the recent-file and window lists, not taken for
+// a mnemonic.
+void TestApp::ampersandsInMenuEntriesShowAsTyped() {
+  const QString path = m_dir.filePath(QStringLiteral("R&D.txt"));
+  QVERIFY(QFile::copy(Grid(1), path));
+  AppRun run({path});
+  auto entries = [](QMenu* m) {
+    QMetaObject::invokeMethod(m, "aboutToShow");
+    QStringList t;
+    for (QAction* a : m->actions())
+      if (a->isVisible() && a->text().startsWith('&')) t << a->text();
+    return t;
+  };
+  const QStringList recent = entries(run.frame()->GetMenu(129, 0));
+  QCOMPARE(recent.size(), 1);
+  QVERIFY2(recent[0].startsWith("&1 ") && recent[0].endsWith("/R&&D.txt"), qPrintable(recent[0]));
+  QCOMPARE(entries(run.frame()->GetMenu(129, 3)), QStringList{"&1 R&&D.txt"});
+  run.End();
+  QFile::remove(path);
 }
 
 void TestApp::failingRecentEntryIsRemoved() {

@@ -91,6 +91,11 @@ void TestShellParts::recentFileListCappedNewestFirst() {
   QCOMPARE(list.GetCount(), 4);
   QCOMPARE(list[0], CString("/d/f7"));
   QCOMPARE(list.GetMenuText(0), CString("&1 /d/f7"));
+  // "&" in a path is doubled so that it shows; the path is shortened before.
+  list.Add("/d/R&D/f.txt");
+  QCOMPARE(list.GetMenuText(0), CString("&1 /d/R&&D/f.txt"));
+  list.Add("/home/someone/R&D/survey/2026/grid&1.txt");
+  QCOMPARE(list.GetMenuText(0), CString("&1 /home/.../2026/grid&&1.txt"));
 }
 
 void TestShellParts::recentFileListRoundTrip() {

@@ -20,15 +20,6 @@ void CColorDlg::OnPaint() {
   PaintSwatch(IDC_FORE_SWATCH, m_crFore);
 }
 
-void CColorDlg::PaintSwatch(int nID, COLORREF cr) {
-  auto* s = qobject_cast<CSwatch*>(GetDlgItem(nID));
-  if (!s) return;
-  s->SetColor(cr);
-  if (s->isVisible())
-    s->repaint();
-  else
-    s->update();
-}
 
 void CColorDlg::OnCommand(int nID) {
   if (nID == IDC_FORE) OnFore();

@@ -13,7 +13,6 @@ class CColorDlg : public CDialog {
   COLORREF m_crFore = 0;
 
   // Shows a colour in the swatch of that id at once.
-  void PaintSwatch(int nID, COLORREF cr);
   void OnFore();
   void OnBack();
 

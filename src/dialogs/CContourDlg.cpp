@@ -33,15 +33,6 @@ BOOL CContourDlg::OnInitDialog() {
 
 void CContourDlg::OnPaint() { PaintSwatch(IDC_SWATCH, m_crContour); }
 
-void CContourDlg::PaintSwatch(int nID, COLORREF cr) {
-  auto* s = qobject_cast<CSwatch*>(GetDlgItem(nID));
-  if (!s) return;
-  s->SetColor(cr);
-  if (s->isVisible())
-    s->repaint();
-  else
-    s->update();
-}
 
 void CContourDlg::OnCommand(int nID) {
   if (nID == IDC_SELECT) OnSelect();

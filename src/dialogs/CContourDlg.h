@@ -14,7 +14,6 @@ class CContourDlg : public CDialog {
   double m_dContourPitch = 0.0;
   int m_bContourColor = 0;
 
-  void PaintSwatch(int nID, COLORREF cr);
   void OnSelect();
 
  protected:

@@ -233,3 +233,13 @@ void CDialog::BuildControls(const DlgTemplate& t) {
   for (QWidget* w : background) w->lower();
   for (std::size_t i = 1; i < m_tabOrder.size(); ++i) setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
 }
+
+void CDialog::PaintSwatch(int nID, COLORREF cr) {
+  auto* s = qobject_cast<CSwatch*>(GetDlgItem(nID));
+  if (!s) return;
+  s->SetColor(cr);
+  if (s->isVisible())
+    s->repaint();
+  else
+    s->update();
+}

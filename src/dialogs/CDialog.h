@@ -78,6 +78,8 @@ class CDialog : public QDialog {
   virtual void DoDataExchange(CDataExchange* pDX) {}
   // A click on a push button other than OK and Cancel.
   virtual void OnCommand(int nID) {}
+  // Shows the colour in the swatch control of that id at once.
+  void PaintSwatch(int nID, COLORREF cr);
 
  private:
   void BuildControls(const DlgTemplate& t);

@@ -30,6 +30,7 @@ FIXED_OPTIONS = [
     ['--fill', '3'],
     ['--fill', '3', '--border', '0', '--angles', '270,0,0'],
     ['--fill', '7'],
+    ['--yscale', '0.3', '--zoom', '1e5', '--fill', '2', '--angles', '30.1,50.7,10.3'],
     ['--paper', '210x297'],
     ['--paper', '297x420', '--fill', '2'],
     ['--paper', '327x100', '--size', '401x301'],
@@ -233,7 +234,7 @@ def random_options(rng, cols, rows):
     if rng.random() < 0.3:
         o += ['--zscale', fmt(rng.choice([0.0, 0.05, 1.5, 10.0, -2.0, 1e200, round(rng.uniform(0, 5), 3)]))]
     if rng.random() < 0.3:
-        o += ['--yscale', fmt(rng.choice([0.5, 2.0, 1.0, 0.0, -1.0, round(rng.uniform(0.1, 4), 3)]))]
+        o += ['--yscale', fmt(rng.choice([0.5, 2.0, 1.0, 0.0, -1.0, 0.3, 1.7, round(rng.uniform(0.1, 4), 3)]))]
     if rng.random() < 0.3 and cols > 1 and rows > 1:
         c0 = rng.randrange(cols - 1)
         c1 = rng.randrange(c0 + 1, cols)
@@ -311,7 +312,7 @@ def main():
     os.makedirs(griddir, exist_ok=True)
 
     cases = []
-    fixed = FIXED_OPTIONS[:6] if args.quick else FIXED_OPTIONS
+    fixed = FIXED_OPTIONS[:7] if args.quick else FIXED_OPTIONS
     for g in fixed_grids():
         for o in fixed:
             cases.append((g, o))

@@ -131,10 +131,7 @@ BOOL CRecordDC::Rectangle(int x1, int y1, int x2, int y2) {
   return TRUE;
 }
 
-BOOL CRecordDC::Polyline(const CPoint* pts, int count) {
-  if (count < 0) count = 0;
-  Lit("polyline");
-  Pen();
+void CRecordDC::Points(const CPoint* pts, int count) {
   m_buf.push_back(' ');
   Int(count);
   for (int i = 0; i < count; ++i) {
@@ -143,6 +140,13 @@ BOOL CRecordDC::Polyline(const CPoint* pts, int count) {
     m_buf.push_back(' ');
     Int(pts[i].y);
   }
+}
+
+BOOL CRecordDC::Polyline(const CPoint* pts, int count) {
+  if (count < 0) count = 0;
+  Lit("polyline");
+  Pen();
+  Points(pts, count);
   EndLine();
   return TRUE;
 }
@@ -152,14 +156,7 @@ BOOL CRecordDC::Polygon(const CPoint* pts, int count) {
   Lit("polygon");
   Pen();
   Brush();
-  m_buf.push_back(' ');
-  Int(count);
-  for (int i = 0; i < count; ++i) {
-    m_buf.push_back(' ');
-    Int(pts[i].x);
-    m_buf.push_back(' ');
-    Int(pts[i].y);
-  }
+  Points(pts, count);
   EndLine();
   return TRUE;
 }

@@ -36,6 +36,8 @@ class CRecordDC : public CDC {
 
  private:
   void Int(int v);
+  // " N X1 Y1 ... XN YN" of a figure's points.
+  void Points(const CPoint* pts, int count);
   void Colour(COLORREF cr);
   void Pen();
   void Brush();

@@ -7,6 +7,7 @@
 
 #include "File.h"
 #include "GridText.h"
+#include "MappedText.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ void CVorlDoc::Serialize(CArchive& ar) {
   if (!pFile) return;
   std::uint64_t length = pFile->GetLength();
   if (length == 0) return;
+  // A large file is mapped from the file cache rather than copied (same text, same result).
+  if (length >= kMapThreshold) {
+    MappedText map;
+    if (map.Map(pFile->GetHandle(), length)) {
+      LoadText(map.Data(), map.Length(), true);
+      return;
+    }
+  }
   // One buffer of length + 1 bytes, filled by a single read, NUL behind the bytes read.
   CheckAllocation(length + 1, 1, 0);
   std::unique_ptr<char[]> text(new (std::nothrow) char[std::size_t(length) + 1]);
@@ -56,18 +65,26 @@ void CVorlDoc::Serialize(CArchive& ar) {
   LoadText(text.get(), std::size_t(length));
 }
 
+void CVorlDoc::LoadText(const char* text, std::size_t len) { LoadText(text, len, false); }
+
 // Loads the grid from the text, in two passes: the extent, then the cells. Either the grid is
 // complete (rows x cols >= 4 cells, value range set) or the document has none (counts 0,
-// m_pData null); a CMemoryException leaves it without a grid too.
-void CVorlDoc::LoadText(const char* text, std::size_t len) {
+// m_pData null); a CMemoryException leaves it without a grid too. A mapped text that loses
+// pages under the passes (the file was cut short meanwhile) loads as a short read does.
+void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {
   delete[] m_pData;
   m_pData = nullptr;
   m_nCols = 0;
   m_nRows = 0;
 
   std::size_t held = len;  // the caller's text stays in memory while the cells are made
-  len = GridTextLength(text, len);
-  GridExtent ext = GridScanExtent(text, len);
+  GridExtent ext;
+  if (mapped) {
+    if (!GuardedScanExtent(text, held, &len, &ext)) return;
+  } else {
+    len = GridTextLength(text, len);
+    ext = GridScanExtent(text, len);
+  }
   if (ext.rows == 0 || ext.cols == 0) return;
   // rows x cols exactly: a product beyond 64 bits is surely more than 3 cells.
   bool overflow = ext.cols > std::numeric_limits<std::uint64_t>::max() / ext.rows;
@@ -80,7 +97,11 @@ void CVorlDoc::LoadText(const char* text, std::size_t len) {
   std::unique_ptr<double[]> cells(new (std::nothrow) double[std::size_t(n)]);
   if (!cells) throw CMemoryException();
 
-  GridFillCells(text, len, cells.get(), ext.rows, ext.cols);
+  if (mapped) {
+    if (!GuardedFillCells(text, len, cells.get(), ext.rows, ext.cols)) return;
+  } else {
+    GridFillCells(text, len, cells.get(), ext.rows, ext.cols);
+  }
 
   double dMin = cells[0];
   double dMax = cells[0];

@@ -19,6 +19,8 @@ class CVorlDoc : public CDocument {
 
   // Parses a text of len bytes (NUL ends it early) into this document; used by Serialize.
   void LoadText(const char* text, std::size_t len);
+  // The same; a mapped text may lose pages while it is read (see MappedText.h).
+  void LoadText(const char* text, std::size_t len, bool mapped);
 
   double m_dMin = 0.0;
   double m_dMax = 0.0;

@@ -21,6 +21,8 @@ class CFile {
   // Reads up to count bytes; returns the number delivered.
   std::size_t Read(void* buffer, std::size_t count);
   const std::string& GetFilePath() const { return m_strPath; }
+  // The open descriptor, or -1.
+  int GetHandle() const { return m_fd; }
 
  private:
   int m_fd = -1;

@@ -1,0 +1,38 @@
+// A large grid file's text mapped read-only from the system's file cache, instead of copied into
+// a fresh buffer: on big files the copy and the zeroing of new pages cost as much as parsing.
+// A file cut short by another program while it is mapped raises SIGBUS on access; the guarded
+// passes below turn that into a failed pass instead of a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "GridText.h"
+
+class MappedText {
+ public:
+  MappedText() = default;
+  ~MappedText();
+  MappedText(const MappedText&) = delete;
+  MappedText& operator=(const MappedText&) = delete;
+
+  // Maps length bytes of the open descriptor fd; false when the file cannot be mapped.
+  bool Map(int fd, std::uint64_t length);
+  const char* Data() const { return m_pData; }
+  std::size_t Length() const { return m_nLength; }
+
+ private:
+  const char* m_pData = nullptr;
+  std::size_t m_nLength = 0;
+};
+
+// Files at least this long are mapped; shorter ones are read into a buffer.
+inline constexpr std::uint64_t kMapThreshold = std::uint64_t(1) << 20;
+
+// GridTextLength and GridScanExtent of a text that may lose pages under the reader; false when
+// it did (the text is then as good as a short read).
+bool GuardedScanExtent(const char* text, std::size_t len, std::size_t* pTextLen,
+                       GridExtent* pExt) noexcept;
+// GridFillCells likewise.
+bool GuardedFillCells(const char* text, std::size_t len, double* cells, std::uint64_t rows,
+                      std::uint64_t cols) noexcept;

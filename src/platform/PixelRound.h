@@ -7,6 +7,7 @@
 inline int RoundPixel(double v) noexcept {
   const double t = v + 0.5;
   int i = TruncToInt(t);
-  if (double(i) > t) --i;  // truncation went up for negative fractions: floor instead
+  // Truncation went up for negative fractions: floor instead (saturated values stay).
+  if (double(i) > t && i != std::numeric_limits<int>::min()) --i;
   return i;
 }

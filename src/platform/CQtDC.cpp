@@ -23,6 +23,8 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "Convert.h"
 #include "PixelRound.h"
@@ -102,8 +104,22 @@ QRect CQtDC::PointsBox(const CPoint* pts, int count) const {
     t = std::min(t, p.y());
     b = std::max(b, p.y());
   }
-  int grow = int(std::ceil(PenDeviceWidth())) + 2;
-  return QRect(QPoint(l - grow, t - grow), QPoint(r + grow, b + grow));
+  const std::int64_t grow = std::int64_t(TruncToInt(std::ceil(PenDeviceWidth()))) + 2;
+  return DeviceBox(std::int64_t(l) - grow, std::int64_t(t) - grow, std::int64_t(r) + grow,
+                   std::int64_t(b) + grow);
+}
+
+// The pixels l..r by t..b (inclusive) that lie on the device; coordinates may lie far outside
+// the 32-bit range of a QRect.
+QRect CQtDC::DeviceBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const {
+  std::int64_t w = std::numeric_limits<int>::max(), h = std::numeric_limits<int>::max();
+  if (QPaintDevice* dev = m_pPainter->device()) w = dev->width(), h = dev->height();
+  l = std::max<std::int64_t>(l, 0);
+  t = std::max<std::int64_t>(t, 0);
+  r = std::min<std::int64_t>(r, w - 1);
+  b = std::min<std::int64_t>(b, h - 1);
+  if (l > r || t > b) return {};
+  return QRect(QPoint(int(l), int(t)), QPoint(int(r), int(b)));
 }
 
 void CQtDC::OnMappingChanged() { OnPenChanged(); }
@@ -204,19 +220,25 @@ BOOL CQtDC::Rectangle(int x1, int y1, int x2, int y2) {
     m_pPainter->drawRect(r);
     return TRUE;
   }
-  const int l = int(r.left()), t = int(r.top()), w = int(r.width()), h = int(r.height());
-  const int p = std::max(1, RoundPixel(PenDeviceWidth()));
-  Emit(QRect(l, t, w, h), [&](QPainter& dc, const QPen& pen, const QBrush& brush) {
+  // Whole pixels here; the sums are taken in 64 bits and each part is cut to the device.
+  const std::int64_t l = TruncToInt(r.left()), t = TruncToInt(r.top());
+  const std::int64_t w = TruncToInt(r.right()) - l, h = TruncToInt(r.bottom()) - t;
+  const std::int64_t p = std::max(1, RoundPixel(PenDeviceWidth()));
+  // The pixels of x0..x0+cx-1 by y0..y0+cy-1 on the device.
+  auto part = [this](std::int64_t x0, std::int64_t y0, std::int64_t cx, std::int64_t cy) {
+    return DeviceBox(x0, y0, x0 + cx - 1, y0 + cy - 1);
+  };
+  Emit(part(l, t, w, h), [&](QPainter& dc, const QPen& pen, const QBrush& brush) {
     QColor pc = pen.color();
     if (w <= 2 * p || h <= 2 * p) {
-      dc.fillRect(QRect(l, t, w, h), pc);
+      dc.fillRect(part(l, t, w, h), pc);
       return;
     }
-    dc.fillRect(QRect(l + p, t + p, w - 2 * p, h - 2 * p), brush.color());
-    dc.fillRect(QRect(l, t, w, p), pc);
-    dc.fillRect(QRect(l, t + h - p, w, p), pc);
-    dc.fillRect(QRect(l, t + p, p, h - 2 * p), pc);
-    dc.fillRect(QRect(l + w - p, t + p, p, h - 2 * p), pc);
+    dc.fillRect(part(l + p, t + p, w - 2 * p, h - 2 * p), brush.color());
+    dc.fillRect(part(l, t, w, p), pc);
+    dc.fillRect(part(l, t + h - p, w, p), pc);
+    dc.fillRect(part(l, t + p, p, h - 2 * p), pc);
+    dc.fillRect(part(l + w - p, t + p, p, h - 2 * p), pc);
   });
   return TRUE;
 }
@@ -285,8 +307,11 @@ BOOL CQtDC::DoLineTo(int x0, int y0, int x1, int y1) {
     return TRUE;
   }
   QPoint a = DevPixel(x0, y0), b = DevPixel(x1, y1);
-  int grow = int(std::ceil(PenDeviceWidth())) + 2;
-  QRect box = QRect(a, b).normalized().adjusted(-grow, -grow, grow, grow);
+  const std::int64_t grow = std::int64_t(TruncToInt(std::ceil(PenDeviceWidth()))) + 2;
+  const QRect box = DeviceBox(std::int64_t(std::min(a.x(), b.x())) - grow,
+                              std::int64_t(std::min(a.y(), b.y())) - grow,
+                              std::int64_t(std::max(a.x(), b.x())) + grow,
+                              std::int64_t(std::max(a.y(), b.y())) + grow);
   Emit(box, [&](QPainter& dc, const QPen& pen, const QBrush&) {
     dc.setPen(pen);
     dc.drawLine(a, b);

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -50,6 +51,7 @@ class CQtDC : public CDC {
   QRectF DevRect(int x1, int y1, int x2, int y2) const;
   double PenDeviceWidth() const;
   QRect PointsBox(const CPoint* pts, int count) const;
+  QRect DeviceBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
   bool ClipByGeometry() const;
   void DrawClipped(QPainterPath path, bool fill);
 

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
+#include <limits>
 #include <memory>
 
 #include "CQtDC.h"
@@ -79,6 +80,29 @@ TEST_F(QtDC, RectangleExcludesRightAndBottomEdge) {
   EXPECT_EQ(image.pixel(201, 151), 0xFF0000FFu);
   EXPECT_EQ(image.pixel(210, 155), kBack);
   EXPECT_EQ(image.pixel(205, 160), kBack);
+}
+
+// Corners at the ends of the 32-bit range: the parts on the image are drawn as usual.
+TEST_F(QtDC, RectangleFarBeyondTheImage) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  CPen pen(PS_SOLID, 0, RGB(255, 0, 0));
+  CBrush brush(RGB(0, 0, 255));
+  dc->SelectObject(&pen);
+  dc->SelectObject(&brush);
+  dc->Rectangle(kMin, kMin, kMax, kMax);  // the border lies off the image
+  EXPECT_EQ(Count(0xFF0000FF, image.rect()), 400 * 300);
+  dc->Rectangle(kMax, kMax, 5, 10);  // left and top border on the image
+  dc->SetROP2(R2_NOT);
+  dc->Rectangle(kMin, 290, 100, kMax);  // inverts x 0..99, y 290..299
+  Finish();
+  EXPECT_EQ(Count(0xFFFF0000, QRect(5, 10, 395, 1)), 395);
+  EXPECT_EQ(Count(0xFFFF0000, QRect(5, 11, 1, 279)), 279);
+  EXPECT_EQ(image.pixel(6, 11), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(399, 289), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(4, 9), 0xFF0000FFu);
+  EXPECT_EQ(Count(0xFFFFFF00, QRect(0, 290, 100, 10)), 990);  // blue inverted
+  EXPECT_EQ(Count(0xFF00FFFF, QRect(0, 290, 100, 10)), 10);  // the red border at x = 5
+  EXPECT_EQ(image.pixel(100, 295), 0xFF0000FFu);
 }
 
 TEST_F(QtDC, WidthZeroLinesAreOnePixel) {

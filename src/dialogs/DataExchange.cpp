@@ -5,8 +5,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QValidator>
-#include <cstdlib>
-#include <locale.h>
 #include <stdexcept>
 
 #include "CDialog.h"
@@ -21,11 +19,6 @@ constexpr int kNumberFieldChars = 31;
 const char kMsgNumber[] = "数字を入力してください。";
 const char kMsgRange[] = "%1 から %2 までの数字を入力してください。";
 const char kMsgMaxChars[] = "%1 文字以内で入力してください。";
-
-locale_t CLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -89,7 +82,7 @@ bool ParseDialogDouble(const CString& text, double& value) {
   if (!IsDigit(*q) && *q != '.') return false;
   if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) return false;
   char* end = nullptr;
-  const double d = strtod_l(p, &end, CLocale());
+  const double d = StrtodC(p, &end);
   if (d == 0.0 && first != '0') return false;
   p = end;
   while (IsBlank(*p)) ++p;

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <locale.h>
 #include <vector>
 
@@ -34,6 +35,8 @@ CString FormatC(const char* fmt, ...) {
   uselocale(old);
   return out;
 }
+
+double StrtodC(const char* text, char** end) { return strtod_l(text, end, CLocale()); }
 
 int Cp932Length(const CString& s) {
   int n = 0;

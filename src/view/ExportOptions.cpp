@@ -1,19 +1,11 @@
 #include "ExportOptions.h"
 
-#include <cerrno>
 #include <cctype>
-#include <climits>
-#include <cstdlib>
-#include <locale.h>
 
 #include "CVorlView.h"
+#include "Text.h"
 
 namespace {
-
-locale_t CLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
-}
 
 // Optional sign, then decimal digits or 0x and hex digits; the magnitude into *mag.
 bool ParseMagnitude(const std::string& s, bool* negative, unsigned long long* mag) {
@@ -126,8 +118,7 @@ bool ParseColorToken(const std::string& s, COLORREF* v) {
 bool ParseDoubleToken(const std::string& s, double* v) {
   if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
   char* end = nullptr;
-  errno = 0;
-  const double d = strtod_l(s.c_str(), &end, CLocale());
+  const double d = StrtodC(s.c_str(), &end);
   if (end != s.c_str() + s.size()) return false;
   *v = d;  // out of range: the infinity or the tiny value strtod gives
   return true;

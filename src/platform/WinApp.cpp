@@ -10,6 +10,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "../view/SettingsKeys.h"
+
 namespace {
 
 QString Key(const char* section, const char* entry) {
@@ -95,7 +97,7 @@ void CSettingsStore::Sync() {
 
 CSettingsStore& AfxGetSettings() {
   static CSettingsStore store;
-  if (!store.Settings()) store.SetRegistryKey("Local AppWizard-Generated Applications", "Vorl");
+  if (!store.Settings()) store.SetRegistryKey(SettingsKeys::kRegistryKey, SettingsKeys::kAppName);
   return store;
 }
 
@@ -114,4 +116,4 @@ int AfxMessageBox(const CString& text, UINT nType) {
   return IDOK;
 }
 
-const char* AfxGetAppName() { return "Vorl"; }
+const char* AfxGetAppName() { return SettingsKeys::kAppName; }

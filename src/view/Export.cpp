@@ -14,10 +14,7 @@
 #include <memory>
 
 #include "CQtDC.h"
-#if __has_include("CRasterDC.h")
 #include "CRasterDC.h"
-#define VORL_HAVE_RASTER_DC 1
-#endif
 #include "CRecordDC.h"
 #include "CVorlDoc.h"
 #include "CVorlView.h"
@@ -48,12 +45,7 @@ bool WritePng(const ExportOptions& o, CVorlView* pView) {
   if (image.isNull()) return false;
   image.fill(Qt::white);  // what the window shows where a pass draws nothing
   {
-#ifdef VORL_HAVE_RASTER_DC
     CRasterDC dc(&image);
-#else
-    QPainter painter(&image);
-    CQtDC dc(&painter, false);
-#endif
     pView->OnDraw(&dc);
   }
   return image.save(Path(o.out), "PNG");

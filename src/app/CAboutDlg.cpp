@@ -30,7 +30,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setPixmap(LoadIconResource(128).pixmap(32, 32));
   icon->setGeometry(MapDialogRect(11, 17, 20, 20));
 
-  auto* version = new QLabel(QStringLiteral("Vorl Version 2.2.4"), this);
+  auto* version = new QLabel(QString::fromUtf8(kVersionLine), this);
   version->setObjectName(QStringLiteral("version"));
   version->setGeometry(MapDialogRect(40, 10, 119, 10));
 

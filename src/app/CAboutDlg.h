@@ -4,6 +4,9 @@
 #include <QDialog>
 #include <QRect>
 
+// The version line of the About box; --version prints it too.
+inline constexpr char kVersionLine[] = "Vorl Version 2.2.4";
+
 class CAboutDlg : public QDialog {
   Q_OBJECT
 

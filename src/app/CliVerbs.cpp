@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CAboutDlg.h"
 #include "CVorlDoc.h"
 #include "DocLoader.h"
 #include "Export.h"
@@ -84,7 +85,7 @@ int RunCliVerb(int argc, char** argv, bool* handled) {
   }
   if (verb == "--version") {
     *handled = true;
-    std::cout << "Vorl Version 2.2.4\n";
+    std::cout << kVersionLine << '\n';
     return EXPORT_OK;
   }
   if (verb == "--info") {

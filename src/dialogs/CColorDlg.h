@@ -12,7 +12,7 @@ class CColorDlg : public CDialog {
   COLORREF m_crBack = 0;
   COLORREF m_crFore = 0;
 
-  // Shows a colour in the swatch of that id at once.
+  // The "Fore" and "Back" buttons: the colour chooser, then the new colour in its swatch.
   void OnFore();
   void OnBack();
 

@@ -18,14 +18,14 @@ QPrinter& AfxGetPrinter() {
 
 bool AfxHasPrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
-void PrintViewPage(CView* pView, QPrinter* pPrinter) {
+bool PrintViewPage(CView* pView, QPrinter* pPrinter) {
   QPainter painter;
-  if (!painter.begin(pPrinter)) return;
+  if (!painter.begin(pPrinter)) return false;
   {
     CQtDC dc(&painter, true);
     pView->OnDraw(&dc);
   }
-  painter.end();
+  return painter.end();
 }
 
 bool PrintView(CView* pView, QWidget* parent, bool bShowDialog) {
@@ -35,8 +35,7 @@ bool PrintView(CView* pView, QWidget* parent, bool bShowDialog) {
     dlg.setWindowTitle(QStringLiteral("印刷"));
     if (dlg.exec() != QDialog::Accepted) return false;
   }
-  PrintViewPage(pView, &printer);
-  return true;
+  return PrintViewPage(pView, &printer);
 }
 
 void PrintPreviewView(CView* pView, QWidget* parent, int* pnPages) {

@@ -13,10 +13,12 @@ QPrinter& AfxGetPrinter();
 // True when the system knows at least one printer.
 bool AfxHasPrinters();
 
-// One printing pass of the view on the printer (the printer must be set up).
-void PrintViewPage(CView* pView, QPrinter* pPrinter);
+// One printing pass of the view on the printer (the printer must be set up); false when the
+// printer cannot be opened.
+bool PrintViewPage(CView* pView, QPrinter* pPrinter);
 
-// Prints the view: with the print dialog (false when it is cancelled), or at once.
+// Prints the view: with the print dialog, or at once. False when the dialog is cancelled or the
+// page cannot be printed.
 bool PrintView(CView* pView, QWidget* parent, bool bShowDialog);
 
 // The print preview of the view. *pnPages is the number of pages shown side by side (0: the

@@ -138,8 +138,6 @@ void CRasterDC::OnPenChanged() {
 
 void CRasterDC::OnBrushChanged() { m_brushPx = Pixel(m_pBrush->m_cr); }
 
-void CRasterDC::ToPixel(int x, int y, int* px, int* py) const { MapPt(x, y, px, py); }
-
 inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
   if (m_bIntMap) {
     *px = Clamp32((std::int64_t(x) - m_map.windowOrg.x) * m_isx + m_map.viewportOrg.x);

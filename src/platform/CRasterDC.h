@@ -35,10 +35,6 @@ class CRasterDC : public CDC {
   void OnPenChanged() override;
   void OnBrushChanged() override;
 
- public:
-  // Device pixel of a logical point (the rounding of CQtDC).
-  void ToPixel(int x, int y, int* px, int* py) const;
-
  private:
   struct Pt {
     int x, y;

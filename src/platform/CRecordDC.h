@@ -42,7 +42,6 @@ class CRecordDC : public CDC {
   void Pen();
   void Brush();
   void Quoted(const CString& text);
-  void Lit(const char* s, std::size_t n) { m_buf.append(s, n); }
   template <std::size_t N>
   void Lit(const char (&s)[N]) { m_buf.append(s, N - 1); }
   void EndLine();

@@ -116,7 +116,6 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   UINT m_nDocMenuID = 129;
   std::map<UINT, std::vector<QMenu*>> m_menus;  // top-level pop-ups of each menu resource
   QMenu* m_pWindowMenu = nullptr;               // the document menu's window pop-up
-  std::vector<QAction*> m_dynamicActions;       // recent files and window list, rebuilt on show
   bool m_bInIdle = false;
   std::vector<QPointer<CMDIChildWnd>> m_pendingSize;  // children made before the first show
   QRect m_rcOuter;  // the outer rectangle asked for at creation

@@ -294,8 +294,9 @@ bool CWinApp::PrintFromCommandLine(const CCommandLineInfo& info) {
     m_nExitCode = 1;
     return false;
   }
-  if (m_pMainWnd) {
-    m_pMainWnd->MDIActivate(FrameOf(GetViews(pDoc).front()));
+  const std::vector<CView*> views = GetViews(pDoc);
+  if (m_pMainWnd && !views.empty()) {
+    m_pMainWnd->MDIActivate(FrameOf(views.front()));
     m_pMainWnd->SendCommand(ID_FILE_PRINT_DIRECT);
   }
   return false;

@@ -297,7 +297,9 @@ bool CWinApp::PrintFromCommandLine(const CCommandLineInfo& info) {
   const std::vector<CView*> views = GetViews(pDoc);
   if (m_pMainWnd && !views.empty()) {
     m_pMainWnd->MDIActivate(FrameOf(views.front()));
-    m_pMainWnd->SendCommand(ID_FILE_PRINT_DIRECT);
+    if (!PrintView(views.front(), m_pMainWnd, false)) m_nExitCode = 1;
+  } else {
+    m_nExitCode = 1;
   }
   return false;
 }

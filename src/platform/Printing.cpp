@@ -10,6 +10,9 @@
 
 #include "CQtDC.h"
 #include "Framework.h"
+#include "Resource.h"
+#include "Strings.h"
+#include "WinApp.h"
 
 QPrinter& AfxGetPrinter() {
   static QPrinter printer(QPrinter::HighResolution);
@@ -35,7 +38,10 @@ bool PrintView(CView* pView, QWidget* parent, bool bShowDialog) {
     dlg.setWindowTitle(QStringLiteral("印刷"));
     if (dlg.exec() != QDialog::Accepted) return false;
   }
-  return PrintViewPage(pView, &printer);
+  if (PrintViewPage(pView, &printer)) return true;
+  // The printer refused the job: say so instead of ending as if it had printed.
+  AfxMessageBox(LoadResString(IDP_PRINT_FAILED), MB_OK);
+  return false;
 }
 
 void PrintPreviewView(CView* pView, QWidget* parent, int* pnPages) {

@@ -52,6 +52,7 @@ enum : UINT {
   IDP_FAILED_TO_OPEN_DOC = 61700,
   IDP_UNREGISTERED = 61728,
   IDP_NO_PRINTER = 61729,
+  IDP_PRINT_FAILED = 61730,
 };
 
 // The first window-menu entry number used for the list of child windows.

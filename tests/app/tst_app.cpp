@@ -83,6 +83,7 @@ class TestApp : public QObject {
   void commandRoutingAndUpdate();
   void printWithoutPrinter();
   void printDirectDrawsThePage();
+  void printRefusedByThePrinterSaysSo();
   void barsAndPanes();
   void droppedFilesOpenInOrder();
   void aboutBox();
@@ -477,6 +478,18 @@ void TestApp::printDirectDrawsThePage() {
   AfxGetPrinter().setOutputFileName(QString());
   QVERIFY(QFileInfo(pdf).size() > 0);
   QVERIFY(g_messages.isEmpty());
+  run.End();
+}
+
+void TestApp::printRefusedByThePrinterSaysSo() {
+  // A PDF file in a folder that does not exist: the printer cannot start the job.
+  AfxGetPrinter().setOutputFileName(m_dir.filePath("missing/page.pdf"));
+  AppRun run({Grid(1)});
+  g_messages.clear();
+  QVERIFY(run.frame()->SendCommand(ID_FILE_PRINT_DIRECT));
+  AfxGetPrinter().setOutputFileName(QString());
+  QCOMPARE(g_messages.size(), 1);
+  QCOMPARE(g_messages[0], QStringLiteral("印刷できませんでした。"));
   run.End();
 }
 

@@ -436,15 +436,21 @@ BOOL CRasterDC::Rectangle(int x1, int y1, int x2, int y2) {
   return TRUE;
 }
 
-BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
-  if (count < 2) return FALSE;
-  Pt local[16];
+// Device points of a figure: in local when they fit (16), else in the reused m_dev.
+CRasterDC::Pt* CRasterDC::MapPoints(const CPoint* pts, int count, Pt* local) {
   Pt* p = local;
   if (count > 16) {
     if (m_dev.size() < std::size_t(count)) m_dev.resize(std::size_t(count));
     p = m_dev.data();
   }
   for (int i = 0; i < count; ++i) MapPt(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+  return p;
+}
+
+BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
+  if (count < 2) return FALSE;
+  Pt local[16];
+  Pt* p = MapPoints(pts, count, local);
   Figure(p, count, false, false);
   return TRUE;
 }
@@ -452,12 +458,7 @@ BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
 BOOL CRasterDC::Polygon(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
   Pt local[16];
-  Pt* p = local;
-  if (count > 16) {
-    if (m_dev.size() < std::size_t(count)) m_dev.resize(std::size_t(count));
-    p = m_dev.data();
-  }
-  for (int i = 0; i < count; ++i) MapPt(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+  Pt* p = MapPoints(pts, count, local);
   Figure(p, count, true, true);
   return TRUE;
 }

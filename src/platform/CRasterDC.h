@@ -57,6 +57,7 @@ class CRasterDC : public CDC {
   void InvertMasked(const Box& box);
   int PenPixels() const { return m_penPixels; }  // width of a wide pen; 0: one pixel
   inline void MapPt(int x, int y, int* px, int* py) const;
+  Pt* MapPoints(const CPoint* pts, int count, Pt* local);
 
   QImage* m_pImage;
   std::uint32_t* m_bits = nullptr;

@@ -118,17 +118,21 @@ int CRecordDC::GetDeviceCaps(int index) const {
 
 BOOL CRecordDC::Rectangle(int x1, int y1, int x2, int y2) {
   Lit("rect ");
-  Int(x1);
-  m_buf.push_back(' ');
-  Int(y1);
-  m_buf.push_back(' ');
-  Int(x2);
-  m_buf.push_back(' ');
-  Int(y2);
+  Ints4(x1, y1, x2, y2);
   Pen();
   Brush();
   EndLine();
   return TRUE;
+}
+
+void CRecordDC::Ints4(int a, int b, int c, int d) {
+  Int(a);
+  m_buf.push_back(' ');
+  Int(b);
+  m_buf.push_back(' ');
+  Int(c);
+  m_buf.push_back(' ');
+  Int(d);
 }
 
 void CRecordDC::Points(const CPoint* pts, int count) {
@@ -163,13 +167,7 @@ BOOL CRecordDC::Polygon(const CPoint* pts, int count) {
 
 BOOL CRecordDC::DoLineTo(int x0, int y0, int x1, int y1) {
   Lit("line ");
-  Int(x0);
-  m_buf.push_back(' ');
-  Int(y0);
-  m_buf.push_back(' ');
-  Int(x1);
-  m_buf.push_back(' ');
-  Int(y1);
+  Ints4(x0, y0, x1, y1);
   Pen();
   EndLine();
   return TRUE;
@@ -197,13 +195,7 @@ BOOL CRecordDC::TextOut(int x, int y, const CString& text) {
 
 int CRecordDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
   Lit("clip ");
-  Int(x1);
-  m_buf.push_back(' ');
-  Int(y1);
-  m_buf.push_back(' ');
-  Int(x2);
-  m_buf.push_back(' ');
-  Int(y2);
+  Ints4(x1, y1, x2, y2);
   EndLine();
   return (x1 == x2 || y1 == y2) ? NULLREGION : SIMPLEREGION;
 }

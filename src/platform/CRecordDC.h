@@ -36,6 +36,8 @@ class CRecordDC : public CDC {
 
  private:
   void Int(int v);
+  // "A B C D": the four coordinates of a rectangle or a line.
+  void Ints4(int a, int b, int c, int d);
   // " N X1 Y1 ... XN YN" of a figure's points.
   void Points(const CPoint* pts, int count);
   void Colour(COLORREF cr);

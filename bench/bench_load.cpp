@@ -17,7 +17,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "DocLoader.h"
+#include "doc/DocLoader.h"
 
 namespace fs = std::filesystem;
 

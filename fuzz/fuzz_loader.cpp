@@ -10,9 +10,9 @@
 #include <stdlib.h>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "File.h"
-#include "GridText.h"
+#include "doc/CVorlDoc.h"
+#include "doc/GridText.h"
+#include "platform/File.h"
 
 namespace {
 

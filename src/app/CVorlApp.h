@@ -1,7 +1,7 @@
 // The application object: start-up of the viewer and the About command.
 #pragma once
 
-#include "AppFramework.h"
+#include "platform/CWinApp.h"
 
 class CVorlApp : public CWinApp {
  public:

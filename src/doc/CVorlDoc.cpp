@@ -1,13 +1,13 @@
-#include "CVorlDoc.h"
+#include "doc/CVorlDoc.h"
 
 #include <limits>
 #include <memory>
 #include <new>
 #include <unistd.h>
 
-#include "File.h"
-#include "GridText.h"
-#include "MappedText.h"
+#include "doc/GridText.h"
+#include "doc/MappedText.h"
+#include "platform/File.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Framework.h"
+#include "platform/CDocument.h"
 
 class CVorlDoc : public CDocument {
  public:

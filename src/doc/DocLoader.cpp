@@ -1,10 +1,10 @@
-#include "DocLoader.h"
+#include "doc/DocLoader.h"
 
 #include <filesystem>
 #include <new>
 #include <system_error>
 
-#include "File.h"
+#include "platform/File.h"
 
 std::unique_ptr<CVorlDoc> LoadVorlDocument(const std::string& path) {
   return LoadVorlDocument(path, nullptr);

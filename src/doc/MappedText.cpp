@@ -1,4 +1,4 @@
-#include "MappedText.h"
+#include "doc/MappedText.h"
 
 #include <csetjmp>
 #include <csignal>

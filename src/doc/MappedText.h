@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "GridText.h"
+#include "doc/GridText.h"
 
 class MappedText {
  public:

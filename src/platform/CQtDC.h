@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "CDC.h"
+#include "platform/CDC.h"
 
 class QPainter;
 

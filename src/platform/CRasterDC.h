@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "CDC.h"
+#include "platform/CDC.h"
 
 class QImage;
 

@@ -1,7 +1,7 @@
 // Recording device context: one text line per drawing call. Records are formatted by hand into
 // a string buffer that goes to the stream in large blocks, so that traces of million-cell grids
 // stay cheap.
-#include "CRecordDC.h"
+#include "platform/CRecordDC.h"
 
 #include <charconv>
 

@@ -2,7 +2,7 @@
 // width of a text in code-page-932 bytes.
 #pragma once
 
-#include "Types.h"
+#include "res/Types.h"
 
 // vsnprintf under the "C" locale; any length.
 CString FormatC(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

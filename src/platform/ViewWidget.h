@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "Framework.h"
+#include "platform/CView.h"
 
 class CViewWidget : public QWidget, public CViewHost {
   Q_OBJECT

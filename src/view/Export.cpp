@@ -1,4 +1,4 @@
-#include "Export.h"
+#include "view/Export.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -13,16 +13,16 @@
 #include <fstream>
 #include <memory>
 
-#include "CQtDC.h"
-#include "CRasterDC.h"
-#include "CRecordDC.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "DocLoader.h"
-#include "HeadlessHost.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/CRecordDC.h"
+#include "platform/SettingsStore.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "ExportOptions.h"
+#include "view/ExportOptions.h"
 
 // Exit codes of the export.
 enum { EXPORT_OK = 0, EXPORT_FAILED = 1, EXPORT_USAGE = 2 };

@@ -8,9 +8,9 @@
 #include <functional>
 #include <iostream>
 
-#include "CQtDC.h"
-#include "CRasterDC.h"
-#include "Convert.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "res/Convert.h"
 #include "QtTestApp.h"
 
 namespace {

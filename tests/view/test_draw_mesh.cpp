@@ -1,7 +1,7 @@
 // Surface mesh: colour ramps, cell order, fill styles, value test and flat shading.
 #include <gtest/gtest.h>
 
-#include "ColorRamp.h"
+#include "view/ColorRamp.h"
 #include "draw_support.h"
 
 using namespace drawtest;

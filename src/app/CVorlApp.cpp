@@ -24,8 +24,8 @@ bool CVorlApp::InitInstance() {
   // 4. The one document type.
   CMultiDocTemplate tmpl;
   tmpl.nIDResource = IDR_VORLTYPE;
-  tmpl.pfnOpenDocument = [](const CString& path) -> std::unique_ptr<CDocument> {
-    return LoadVorlDocument(path);
+  tmpl.pfnOpenDocument = [this](const CString& path) -> std::unique_ptr<CDocument> {
+    return LoadVorlDocument(path, m_loadOptions, nullptr);
   };
   tmpl.pfnNewDocument = []() -> std::unique_ptr<CDocument> { return std::make_unique<CVorlDoc>(); };
   tmpl.pfnCreateFrame = []() -> CMDIChildWnd* { return new CChildFrame; };

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
+#include "DocLoader.h"
 #include "ExportOptions.h"
 
 // Exit codes of the export.
@@ -12,6 +14,10 @@ enum { EXPORT_OK = 0, EXPORT_FAILED = 1, EXPORT_USAGE = 2 };
 // Makes sure a QGuiApplication runs (fonts of raster, vector and PDF output), on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise. Does nothing when an application exists.
 void EnsureGuiApplication();
+
+// The line a command line prints when a grid file did not open: GDAL's reason for a raster it
+// could not read, else the failed-open message.
+std::string OpenFailureText(LoadStatus status, const std::string& reason);
 
 // Loads opts.file as the open command does, gives a new view its initial update (stored view
 // settings read, never written), applies the options and writes opts.out by its format.

@@ -13,7 +13,7 @@ class CVorlApp : public CWinApp {
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
   void OnAppAbout();
 
-  // How every file of this run is loaded ("--full" on the command line reads large rasters
+  // How the files of this run are loaded ("--full" on the command line reads large rasters
   // whole).
   LoadOptions m_loadOptions;
 };

@@ -11,6 +11,7 @@
 #include "DocLoader.h"
 #include "Export.h"
 #include "ExportOptions.h"
+#include "Parallel.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "Text.h"
@@ -24,7 +25,8 @@ const char kUsage[] =
     "  vorl /pt FILE PRINTER DRIVER PORT\n"
     "  vorl /Unregister               remove the stored settings\n"
     "  vorl [--full] FILE             --full: a raster beyond 4096x4096 cells read whole\n"
-    "  vorl --info [--full] FILE      print rows=R cols=C min=MIN max=MAX, and for a raster\n"
+    "  vorl --info [--threads N] [--full] FILE\n"
+    "                                 print rows=R cols=C min=MIN max=MAX, and for a raster\n"
     "                                 driver=NAME missing=N pixel=WxH crs=\"NAME\"\n"
     "  vorl --export OUT [options] FILE\n"
     "                                 draw FILE into OUT (.png, .svg, .pdf or .trace)\n"
@@ -43,7 +45,9 @@ const char kUsage[] =
     "  --fill N                0 outline, 1 background, 2 full colour, 3 flat shading\n"
     "  --border 0|1  --layer N (1 box, 2 title, 4 legend)\n"
     "  --title TEXT  --axes X,Y,Z\n"
-    "  --fore C  --back C  --contour-color C   colours as 0xBBGGRR\n";
+    "  --fore C  --back C  --contour-color C   colours as 0xBBGGRR\n"
+    "  --threads N             threads for loading and drawing (default: VORL_THREADS,\n"
+    "                          else all of the machine's; 1 works sequentially)\n";
 
 // The fields --info adds for a grid read through GDAL.
 std::string RasterInfoFields(const CVorlDoc& doc) {
@@ -62,10 +66,20 @@ int RunInfo(int argc, char** argv) {
   LoadOptions load;
   std::vector<std::string> files;
   for (int i = 2; i < argc; ++i) {
-    if (std::string(argv[i]) == "--full")
+    const std::string a = argv[i];
+    if (a == "--full") {
       load.bFullRaster = true;
-    else
-      files.push_back(argv[i]);
+    } else if (a == "--threads" && i + 1 < argc) {
+      int n = 0;
+      if (!ParseThreadCount(argv[i + 1], &n)) {
+        std::cerr << "--threads: malformed value '" << argv[i + 1] << "'\n";
+        return EXPORT_USAGE;
+      }
+      SetParallelThreads(n);
+      ++i;
+    } else {
+      files.push_back(a);
+    }
   }
   if (files.size() != 1) {
     std::cerr << "--info: exactly one FILE expected\n";
@@ -96,6 +110,7 @@ int RunExportVerb(int argc, char** argv) {
     std::cerr << error << '\n';
     return EXPORT_USAGE;
   }
+  if (opts.threads) SetParallelThreads(*opts.threads);
   return RunExport(opts, std::cerr);
 }
 

@@ -14,13 +14,7 @@ int main(int argc, char** argv) {
   if (handled) return rc;
   QApplication qapp(argc, argv);
   // Qt has taken its own options out of argv.
-  std::vector<CString> args;
-  for (int i = 1; i < argc; ++i) {
-    if (CString(argv[i]) == "--full")
-      theApp.m_loadOptions.bFullRaster = true;
-    else
-      args.emplace_back(argv[i]);
-  }
+  std::vector<CString> args(argv + 1, argv + argc);
   theApp.SetArguments(std::move(args));
   return theApp.Run();
 }

@@ -20,6 +20,16 @@ void CVorlView::BuildContourLevels(double first, double last, double pitch,
   }
 }
 
+int CVorlView::ReducedGridStride(int nCols, int nRows) {
+  const long long a = std::max(nCols - 1LL, 0LL), b = std::max(nRows - 1LL, 0LL);
+  auto cells = [a, b](long long k) { return ((a + k - 1) / k) * ((b + k - 1) / k); };
+  // ceil(a/k) * ceil(b/k) >= a*b / k^2: no k below the root of a*b / limit can do.
+  long long k = std::max(1LL, static_cast<long long>(std::sqrt(double(a) * double(b) / double(kMaxReducedCells))));
+  while (k > 1 && cells(k - 1) <= kMaxReducedCells) --k;
+  while (cells(k) > kMaxReducedCells) ++k;
+  return int(k);
+}
+
 void CVorlView::DrawMesh(CDC* pDC) {
   const double kFill = 1023 / (m_dZMax - m_dZMin);
 

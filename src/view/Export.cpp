@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QString>
 #include <QSvgGenerator>
 #include <fstream>
@@ -40,20 +41,14 @@ bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost) 
   return bool(out);
 }
 
-bool WritePng(const ExportOptions& o, CVorlView* pView) {
-  QImage image(o.width, o.height, QImage::Format_RGB32);
-  if (image.isNull()) return false;
-  image.fill(Qt::white);  // what the window shows where a pass draws nothing
-  {
-    CRasterDC dc(&image);
-    pView->OnDraw(&dc);
-  }
-  return image.save(Path(o.out), "PNG");
+bool WritePng(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
+  const QImage image = RenderViewImage(pView, o.width, o.height);
+  return !image.isNull() && image.save(pOut, "PNG");
 }
 
-bool WriteSvg(const ExportOptions& o, CVorlView* pView) {
+bool WriteSvg(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
   QSvgGenerator svg;
-  svg.setFileName(Path(o.out));
+  svg.setOutputDevice(pOut);
   svg.setSize(QSize(o.width, o.height));
   svg.setViewBox(QRect(0, 0, o.width, o.height));
   svg.setTitle(QString::fromStdString(pView->m_strTitle));
@@ -66,8 +61,8 @@ bool WriteSvg(const ExportOptions& o, CVorlView* pView) {
   return painter.end();
 }
 
-bool WritePdf(const ExportOptions& o, CVorlView* pView) {
-  QPdfWriter pdf(Path(o.out));
+bool WritePdf(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
+  QPdfWriter pdf(pOut);
   const QPageSize size(QSizeF(o.paperW, o.paperH), QPageSize::Millimeter, QString(),
                        QPageSize::ExactMatch);
   pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
@@ -83,6 +78,34 @@ bool WritePdf(const ExportOptions& o, CVorlView* pView) {
 }
 
 }  // namespace
+
+QImage RenderViewImage(CVorlView* pView, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  image.fill(Qt::white);  // what the window shows where a pass draws nothing
+  {
+    CRasterDC dc(&image);
+    pView->OnDraw(&dc);
+  }
+  return image;
+}
+
+bool WriteViewPicture(const ExportOptions& o, CVorlView* pView) {
+  QSaveFile file(Path(o.out));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  bool ok = false;
+  switch (o.format) {
+    case ExportOptions::Format::png: ok = WritePng(o, pView, &file); break;
+    case ExportOptions::Format::svg: ok = WriteSvg(o, pView, &file); break;
+    case ExportOptions::Format::pdf: ok = WritePdf(o, pView, &file); break;
+    case ExportOptions::Format::trace: break;
+  }
+  if (!ok) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
 
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;
@@ -125,9 +148,9 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   bool ok = false;
   switch (o.format) {
     case ExportOptions::Format::trace: ok = WriteTrace(o, &view, &host); break;
-    case ExportOptions::Format::png: ok = WritePng(o, &view); break;
-    case ExportOptions::Format::svg: ok = WriteSvg(o, &view); break;
-    case ExportOptions::Format::pdf: ok = WritePdf(o, &view); break;
+    case ExportOptions::Format::png:
+    case ExportOptions::Format::svg:
+    case ExportOptions::Format::pdf: ok = WriteViewPicture(o, &view); break;
   }
   view.m_pHost = nullptr;
   view.m_pDocument = nullptr;

@@ -1,6 +1,7 @@
 #include "Export.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMarginsF>
@@ -40,6 +41,27 @@ bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost) 
   pHost->SetRecorder(nullptr);
   return bool(out);
 }
+
+// Passes every write straight on to a file and remembers one that fell short: a full disk or a
+// file size limit can end a write part way without an error, and the writers of the picture
+// formats do not all look at the count.
+class CheckedOutput : public QIODevice {
+ public:
+  explicit CheckedOutput(QFileDevice* pFile) : m_pFile(pFile) { open(WriteOnly | Unbuffered); }
+  bool Failed() const { return m_bFailed; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 len) override {
+    if (m_bFailed) return -1;
+    if (m_pFile->write(data, len) != len) m_bFailed = true;
+    return m_bFailed ? -1 : len;
+  }
+
+ private:
+  QFileDevice* m_pFile;
+  bool m_bFailed = false;
+};
 
 bool WritePng(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
   const QImage image = RenderViewImage(pView, o.width, o.height);
@@ -91,16 +113,21 @@ QImage RenderViewImage(CVorlView* pView, int width, int height) {
 }
 
 bool WriteViewPicture(const ExportOptions& o, CVorlView* pView) {
+  // Only a regular file is ever replaced: a device, pipe or folder under the name (also behind
+  // a link) is left alone, since the rename would put a plain file in its place.
+  const QFileInfo target(Path(o.out));
+  if (target.exists() && !target.isFile()) return false;
   QSaveFile file(Path(o.out));
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  CheckedOutput out(&file);
   bool ok = false;
   switch (o.format) {
-    case ExportOptions::Format::png: ok = WritePng(o, pView, &file); break;
-    case ExportOptions::Format::svg: ok = WriteSvg(o, pView, &file); break;
-    case ExportOptions::Format::pdf: ok = WritePdf(o, pView, &file); break;
+    case ExportOptions::Format::png: ok = WritePng(o, pView, &out); break;
+    case ExportOptions::Format::svg: ok = WriteSvg(o, pView, &out); break;
+    case ExportOptions::Format::pdf: ok = WritePdf(o, pView, &out); break;
     case ExportOptions::Format::trace: break;
   }
-  if (!ok) {
+  if (!ok || out.Failed()) {
     file.cancelWriting();
     return false;
   }

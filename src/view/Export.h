@@ -21,7 +21,8 @@ QImage RenderViewImage(CVorlView* pView, int width, int height);
 
 // Writes one pass of the view as opts.format (PNG, SVG or PDF) at opts.width x opts.height to
 // opts.out, through a temporary file beside it that replaces opts.out only when all of it was
-// written: a failure leaves opts.out as it was. The view's host has that client size.
+// written: a failure leaves opts.out as it was. Anything but a regular file under that name is
+// refused. The view's host has that client size.
 bool WriteViewPicture(const ExportOptions& opts, CVorlView* pView);
 
 // Loads opts.file as the open command does, gives a new view its initial update (stored view

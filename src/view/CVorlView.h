@@ -63,9 +63,11 @@ class CVorlView : public CView {
 
   // One cell as DrawMesh hands it to the contour step: the corner values a (r, c), b (r, c + 1),
   // c (r + 1, c + 1), d (r + 1, c) and the offsets of corner a.
+  // A cell spans w columns and h rows: 1 and 1 but in the reduced pictures of a rotation drag.
   struct MeshCell {
     double va, vb, vc, vd;
     double x0, y0;
+    double w = 1.0, h = 1.0;
   };
   // Values of the contour step that hold for a whole pass, set up by DrawMesh.
   struct ContourPass {

@@ -6,13 +6,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "CRasterDC.h"
 #include "Convert.h"
 
 namespace {
-enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
-
 CDC* NewImageDC(QImage* image) { return new CRasterDC(image); }
 }  // namespace
 
@@ -158,12 +157,12 @@ void CViewWidget::keyPressEvent(QKeyEvent* e) {
   for (char32_t c : e->text().toUcs4()) m_pView->OnChar(UINT(c), nRep, 0);
 }
 
-CPoint CViewWidget::ClientPoint(const QMouseEvent* e) const {
+CPoint CViewWidget::ClientPoint(const QSinglePointEvent* e) const {
   const QPointF p = e->position();
   return CPoint(TruncToInt(p.x()), TruncToInt(p.y()));
 }
 
-UINT CViewWidget::MouseFlags(const QMouseEvent* e) {
+UINT CViewWidget::MouseFlags(const QSinglePointEvent* e) {
   UINT n = 0;
   const Qt::MouseButtons b = e->buttons();
   if (b & Qt::LeftButton) n |= MK_LBUTTON;
@@ -179,10 +178,22 @@ void CViewWidget::mousePressEvent(QMouseEvent* e) {
     m_pView->OnLButtonDown(MouseFlags(e), ClientPoint(e));
   else if (e->button() == Qt::RightButton)
     m_pView->OnRButtonDown(MouseFlags(e), ClientPoint(e));
+  else if (e->button() == Qt::MiddleButton)
+    m_pView->OnMButtonDown(MouseFlags(e), ClientPoint(e));
 }
 
 void CViewWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) m_pView->OnLButtonUp(MouseFlags(e), ClientPoint(e));
+  if (e->button() == Qt::LeftButton)
+    m_pView->OnLButtonUp(MouseFlags(e), ClientPoint(e));
+  else if (e->button() == Qt::MiddleButton)
+    m_pView->OnMButtonUp(MouseFlags(e), ClientPoint(e));
+}
+
+// The vertical turn, in eighths of a degree (120 a notch); kept here so that the MDI area
+// does not scroll as well.
+void CViewWidget::wheelEvent(QWheelEvent* e) {
+  if (const int dy = e->angleDelta().y()) m_pView->OnMouseWheel(MouseFlags(e), dy, ClientPoint(e));
+  e->accept();
 }
 
 void CViewWidget::mouseDoubleClickEvent(QMouseEvent* e) {

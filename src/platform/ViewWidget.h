@@ -10,6 +10,8 @@
 
 #include "Framework.h"
 
+class QSinglePointEvent;
+
 class CViewWidget : public QWidget, public CViewHost {
   Q_OBJECT
 
@@ -52,14 +54,15 @@ class CViewWidget : public QWidget, public CViewHost {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
   void EnsureBacking();
   void LoseCapture();
-  CPoint ClientPoint(const QMouseEvent* e) const;
-  static UINT MouseFlags(const QMouseEvent* e);
+  CPoint ClientPoint(const QSinglePointEvent* e) const;
+  static UINT MouseFlags(const QSinglePointEvent* e);
 
   std::unique_ptr<CView> m_pView;
   QImage m_backing;

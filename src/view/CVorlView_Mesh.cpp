@@ -69,7 +69,11 @@ void CVorlView::DrawMesh(CDC* pDC) {
   const double scale = m_dScale, centerX = m_dCenterX, centerY = m_dCenterY,
                centerZ = m_dCenterZ, yScale = m_dYScale, zScale = m_dZScale;
 
+  // A screen pass may be stopped: asked at each row and every few cells within one.
+  constexpr std::int32_t kCancelCells = 16;
   for (std::int32_t r = rBegin; r < rEnd; ++r) {
+    PassProgress(std::int64_t(r) - rBegin, std::int64_t(rEnd) - rBegin);
+    if (PassCancelled()) break;
     const double* row0 = data + std::size_t(r) * std::size_t(cols);
     const double* row1 = row0 + cols;
     const double y0 = (centerY - r) * yScale;
@@ -80,6 +84,7 @@ void CVorlView::DrawMesh(CDC* pDC) {
     double prevX1 = 0, prevXb = 0, prevYb = 0, prevXc = 0, prevYc = 0;
     CPoint prevPb, prevPc;
     for (std::int32_t c = cBegin; c < cEnd; ++c) {
+      if ((c - cBegin) % kCancelCells == kCancelCells - 1 && PassCancelled()) break;
       const double va = row0[c], vb = row0[c + 1], vc = row1[c + 1], vd = row1[c];
       const double x0 = c - centerX;
 

@@ -27,6 +27,8 @@ constexpr int kProgressTickMs = 100;
 
 CDC* NewImageDC(QImage* image) { return new CRasterDC(image); }
 
+std::atomic<int> g_nPassThreads{0};
+
 // A picture of the window's background colour.
 QImage BlankPicture(QSize size, qreal dpr) {
   QImage image(size, QImage::Format_RGB32);
@@ -64,6 +66,7 @@ class CScreenPass : public CViewHost {
 
   // Runs the pass; onDone is called on the pass's thread when it has ended (finished or not).
   void Start(std::function<void()> onDone) {
+    g_nPassThreads.fetch_add(1);
     m_thread = std::thread([this, onDone = std::move(onDone)] {
       {
         CRasterDC dc(&m_image);
@@ -75,6 +78,7 @@ class CScreenPass : public CViewHost {
       }
       m_ended.notify_all();
       onDone();
+      g_nPassThreads.fetch_sub(1);
     });
   }
   // Waits up to ms for the pass to end; true when it has.
@@ -124,6 +128,8 @@ class CScreenPass : public CViewHost {
   bool m_bEnded = false;
   std::thread m_thread;
 };
+
+int CViewWidget::RunningPassThreads() { return g_nPassThreads.load(); }
 
 const char* const CViewWidget::kCancelledText = "描画を中止しました";
 

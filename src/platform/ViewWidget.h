@@ -45,6 +45,8 @@ class CViewWidget : public QWidget, public CViewHost {
   const QImage& Picture() const { return m_picture; }
   // A screen pass is running on its thread.
   bool IsPassRunning() const { return m_pPass != nullptr; }
+  // Threads of screen passes running now, in all windows.
+  static int RunningPassThreads();
   // Stops the running pass (Esc): the window keeps the last finished picture.
   void CancelPass();
   // How long a new pass is waited for before the old picture is shown on: a pass that finishes

@@ -287,10 +287,11 @@ void CViewWidget::StartPass() {
   const unsigned serial = ++m_nPassSerial;
   m_pPass->Start([this, serial] {
     // Dropped by Qt when the widget is gone first (it joins the pass before it goes).
-    QMetaObject::invokeMethod(this, [this, serial] { OnPassFinished(serial); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, serial] { OnPassFinished(serial, false); },
+                              Qt::QueuedConnection);
   });
   if (m_pPass->WaitFor(m_nInstantWaitMs)) {
-    OnPassFinished(serial);
+    OnPassFinished(serial, true);
     return;
   }
   m_passClock.start();
@@ -305,7 +306,9 @@ void CViewWidget::StopPass() {
   m_pPass.reset();
 }
 
-void CViewWidget::OnPassFinished(unsigned serial) {
+// A pass has ended: its picture goes on screen unless it was stopped. In a paint the picture is
+// shown by that paint.
+void CViewWidget::OnPassFinished(unsigned serial, bool inPaint) {
   if (!m_pPass || serial != m_nPassSerial || !m_pPass->Ended()) return;
   std::unique_ptr<CScreenPass> pass = std::move(m_pPass);
   pass->Join();
@@ -313,7 +316,7 @@ void CViewWidget::OnPassFinished(unsigned serial) {
   if (pass->IsCancelled() || pass->Image().size() != m_backing.size()) {
     // Superseded meanwhile: the paint that follows starts the next one.
     m_bDirty = true;
-    update();
+    if (!inPaint) update();
     return;
   }
   m_pView->OnPassShown(pass->View());
@@ -321,7 +324,7 @@ void CViewWidget::OnPassFinished(unsigned serial) {
   m_bHavePanes = true;
   if (IsActiveView()) ShowPanes();
   ShowPicture(pass->Image());
-  update();
+  if (!inPaint) update();
 }
 
 // Puts a finished picture on screen. What client DCs inverted over the old picture (a rubber

@@ -91,7 +91,7 @@ class CViewWidget : public QWidget, public CViewHost {
   void EnsureBacking();
   void StartPass();
   void StopPass();
-  void OnPassFinished(unsigned serial);
+  void OnPassFinished(unsigned serial, bool inPaint);
   void ShowPicture(QImage picture);
   void OnProgressTick();
   void EndPassFeedback();

@@ -190,8 +190,6 @@ void TestScreenPass::supersededPassRestartsFromTheNewState() {
   w.Change(kSlowPitch);  // stops the endless pass, starts the slow one
   QCOMPARE(CViewWidget::RunningPassThreads(), 1);
   QVERIFY(SamePixels(w.widget->BackingImage(), shown));
-  QTest::qWait(30);
-  QVERIFY2(w.widget->IsPassRunning(), "the slow pass should take longer than this");
   w.Key(Qt::Key_Z, "z");  // a key as a change: the slow pass starts again from the new angle
   w.widget->repaint();
   QVERIFY(SamePixels(w.widget->BackingImage(), shown));

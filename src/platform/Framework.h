@@ -54,6 +54,10 @@ struct CMenuItem {
   CString strText;
 };
 
+// Key and button state of a mouse message (nFlags), and the wheel turn of one notch.
+enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
+inline constexpr int WHEEL_DELTA = 120;
+
 // The window a view lives in. Client coordinates are pixels with (0, 0) at the top left.
 class CViewHost {
  public:
@@ -104,6 +108,10 @@ class CView : public CCmdTarget {
   virtual void OnLButtonDblClk(UINT nFlags, CPoint point) {}
   virtual void OnMouseMove(UINT nFlags, CPoint point) {}
   virtual void OnRButtonDown(UINT nFlags, CPoint point) {}
+  virtual void OnMButtonDown(UINT nFlags, CPoint point) {}
+  virtual void OnMButtonUp(UINT nFlags, CPoint point) {}
+  // zDelta: the wheel turn in 1/120 of a notch, positive away from the user.
+  virtual void OnMouseWheel(UINT nFlags, int zDelta, CPoint point) {}
   virtual void OnCaptureChanged() {}
 
   // Window services, forwarded to the host (harmless when there is none).

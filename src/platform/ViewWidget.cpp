@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -19,7 +20,6 @@
 #include "Text.h"
 
 namespace {
-enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
 constexpr UINT kVkEscape = 0x1B;
 // A pass that has run this long shows its progress and the busy cursor.
 constexpr int kFeedbackDelayMs = 300;
@@ -479,9 +479,9 @@ CPoint CViewWidget::DevicePoint(QPointF local) const {
   return CPoint(TruncToInt(local.x() * dpr), TruncToInt(local.y() * dpr));
 }
 
-CPoint CViewWidget::ClientPoint(const QMouseEvent* e) const { return DevicePoint(e->position()); }
+CPoint CViewWidget::ClientPoint(const QSinglePointEvent* e) const { return DevicePoint(e->position()); }
 
-UINT CViewWidget::MouseFlags(const QMouseEvent* e) {
+UINT CViewWidget::MouseFlags(const QSinglePointEvent* e) {
   UINT n = 0;
   const Qt::MouseButtons b = e->buttons();
   if (b & Qt::LeftButton) n |= MK_LBUTTON;
@@ -497,10 +497,22 @@ void CViewWidget::mousePressEvent(QMouseEvent* e) {
     m_pView->OnLButtonDown(MouseFlags(e), ClientPoint(e));
   else if (e->button() == Qt::RightButton)
     m_pView->OnRButtonDown(MouseFlags(e), ClientPoint(e));
+  else if (e->button() == Qt::MiddleButton)
+    m_pView->OnMButtonDown(MouseFlags(e), ClientPoint(e));
 }
 
 void CViewWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) m_pView->OnLButtonUp(MouseFlags(e), ClientPoint(e));
+  if (e->button() == Qt::LeftButton)
+    m_pView->OnLButtonUp(MouseFlags(e), ClientPoint(e));
+  else if (e->button() == Qt::MiddleButton)
+    m_pView->OnMButtonUp(MouseFlags(e), ClientPoint(e));
+}
+
+// The vertical turn, in eighths of a degree (120 a notch); kept here so that the MDI area
+// does not scroll as well.
+void CViewWidget::wheelEvent(QWheelEvent* e) {
+  if (const int dy = e->angleDelta().y()) m_pView->OnMouseWheel(MouseFlags(e), dy, ClientPoint(e));
+  e->accept();
 }
 
 void CViewWidget::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -19,6 +19,7 @@
 #include "Framework.h"
 
 class QMdiSubWindow;
+class QSinglePointEvent;
 class CScreenPass;
 
 class CViewWidget : public QWidget, public CViewHost {
@@ -83,6 +84,7 @@ class CViewWidget : public QWidget, public CViewHost {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -100,9 +102,9 @@ class CViewWidget : public QWidget, public CViewHost {
   bool IsActiveView() const;
   QMdiSubWindow* Frame() const;
   void LoseCapture();
-  CPoint ClientPoint(const QMouseEvent* e) const;
+  CPoint ClientPoint(const QSinglePointEvent* e) const;
   CPoint DevicePoint(QPointF local) const;
-  static UINT MouseFlags(const QMouseEvent* e);
+  static UINT MouseFlags(const QSinglePointEvent* e);
 
   std::unique_ptr<CView> m_pView;
   QImage m_picture;  // the last finished picture, device pixels

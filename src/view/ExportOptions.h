@@ -39,6 +39,10 @@ struct ExportOptions {
 // returns false with a message naming it in *error.
 bool ParseExportArgs(const std::vector<std::string>& args, ExportOptions* opts, std::string* error);
 
+// The output format an extension names (".png", ".svg", ".pdf", ".trace", in any case); false
+// when the name has none of them.
+bool ExportFormatOf(const std::string& name, ExportOptions::Format* f);
+
 // Whole-token number parsing: integers decimal or 0x-hex with an optional sign; doubles in the
 // C locale (as strtod reads them, infinities included).
 bool ParseIntToken(const std::string& s, int* v);

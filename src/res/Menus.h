@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "res/Resource.h"
 #include "res/Types.h"
 
 struct CMenuResource {

@@ -82,6 +82,8 @@ enum : UINT {
   ID_ROTATE_YMINUS = 32791,
   ID_ZOOM_IN = 32795,
   ID_ZOOM_OUT = 32797,
+  ID_FILE_SAVE_IMAGE = 32798,
+  ID_VIEW_RESET = 32799,
 
   // File commands.
   ID_FILE_NEW = 57600,
@@ -97,6 +99,8 @@ enum : UINT {
   ID_FILE_MRU_FILE3 = 57618,
   ID_FILE_MRU_FILE4 = 57619,
   ID_FILE_MRU_LAST = 57620,
+
+  ID_EDIT_COPY = 57634,
 
   // Window commands.
   ID_WINDOW_NEW = 57648,
@@ -138,10 +142,17 @@ enum : UINT {
   IDS_IDLEMESSAGE = 57345,
   IDS_OPENFILE = 61440,
   IDS_ALLFILTER = 61442,
+  IDS_GRIDFILTER = 61443,
   IDP_FAILED_TO_OPEN_DOC = 61700,
   IDP_UNREGISTERED = 61728,
   IDP_NO_PRINTER = 61729,
   IDP_PRINT_FAILED = 61730,
+
+  // The picture commands: the save dialog's filters and the failed write.
+  IDS_FILTER_PNG = 200,
+  IDS_FILTER_SVG = 201,
+  IDS_FILTER_PDF = 202,
+  IDP_FAILED_TO_SAVE_IMAGE = 203,
 };
 
 // Virtual key codes of key-down messages; letters and digits are their upper-case ASCII code.

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "res/Resource.h"
 #include "res/Types.h"
 
 // Buttons of toolbar IDR_MAINFRAME; its images, 16 x 15 each, lie side by side in ":/res/toolbar.xpm".

@@ -2,6 +2,8 @@
 //
 // The pass reads top-down:
 //   DrawMesh          pens, ramps and contour levels of the pass; the visible rows in order
+//   VisibleCells      the cells of the visible range, every k-th row and column of it while a
+//                     rotation drag draws reduced pictures
 //   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours
 //   CornerCache       a cell's projected corners; b and c are kept as the next cell's a and d
 //   FillCell          the cell's fill by style: outline, background, colour of the mean, shading
@@ -71,11 +73,18 @@ struct MeshFill {
   }
 };
 
-// The cells of the visible range; a range reaching beyond the grid is cut to it.
+// The cells of the visible range; a range reaching beyond the grid is cut to it. A stride k
+// above 1 takes every k-th row and column from the first, and the last row and column: the
+// last cell of a row or column may then span fewer than k.
 struct MeshGrid {
   const double* data;
   std::int32_t cols;
   std::int32_t rBegin, rEnd, cBegin, cEnd;  // cells [rBegin, rEnd) x [cBegin, cEnd)
+  std::int32_t stride;
+  // The row or column after i (below end) that the pass takes.
+  std::int32_t Next(std::int32_t i, std::int32_t end) const {
+    return end - i > stride ? i + stride : end;
+  }
 };
 
 // Everything one row of the pass needs; set up once by DrawMesh.
@@ -89,7 +98,7 @@ struct MeshPass {
 
 MeshGrid VisibleCells(const CVorlView& view);
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
-                 std::int32_t r);
+                 std::int32_t r, std::int32_t rNext);
 void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
               const double* R);
 bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
@@ -109,6 +118,16 @@ void CVorlView::BuildContourLevels(double first, double last, double pitch,
     if (next == L) break;  // the pitch is lost against L: every further level would repeat
     L = next;
   }
+}
+
+int CVorlView::ReducedGridStride(int nCols, int nRows) {
+  const long long a = std::max(nCols - 1LL, 0LL), b = std::max(nRows - 1LL, 0LL);
+  auto cells = [a, b](long long k) { return ((a + k - 1) / k) * ((b + k - 1) / k); };
+  // ceil(a/k) * ceil(b/k) >= a*b / k^2: no k below the root of a*b / limit can do.
+  long long k = std::max(1, TruncToInt(std::sqrt(double(a) * double(b) / double(kMaxReducedCells))));
+  while (k > 1 && cells(k - 1) <= kMaxReducedCells) --k;
+  while (cells(k) > kMaxReducedCells) ++k;
+  return int(k);
 }
 
 void CVorlView::DrawMesh(CDC* pDC) {
@@ -132,8 +151,14 @@ void CVorlView::DrawMesh(CDC* pDC) {
                 m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale};
   pass.drawsCells = pass.fill.DrawsCells();
   CornerCache corners(m_dRot, m_dScale);
-  for (std::int32_t r = pass.grid.rBegin; r < pass.grid.rEnd; ++r)
-    DrawMeshRow(pDC, *this, pass, corners, r);
+  const std::int64_t rows = std::int64_t(pass.grid.rEnd) - pass.grid.rBegin;
+  for (std::int32_t r = pass.grid.rBegin, rNext; r < pass.grid.rEnd; r = rNext) {
+    // A screen pass may be stopped: asked at each row, and within a row by DrawMeshRow.
+    PassProgress(std::int64_t(r) - pass.grid.rBegin, rows);
+    if (PassCancelled()) break;
+    rNext = pass.grid.Next(r, pass.grid.rEnd);
+    DrawMeshRow(pDC, *this, pass, corners, r, rNext);
+  }
 
   pDC->SelectObject(pOldPen);
   pDC->SelectObject(pOldBrush);
@@ -165,27 +190,37 @@ MeshGrid VisibleCells(const CVorlView& view) {
   const double* data = pDoc ? pDoc->m_pData : nullptr;
   const std::int32_t cols = data ? pDoc->m_nCols : 0;
   const std::int32_t rows = data ? pDoc->m_nRows : 0;
-  return MeshGrid{data, cols,
-                  std::max<std::int32_t>(view.m_nRowMin, 0),
-                  std::min<std::int32_t>(view.m_nRowMax, rows - 1),
-                  std::max<std::int32_t>(view.m_nColMin, 0),
-                  std::min<std::int32_t>(view.m_nColMax, cols - 1)};
+  MeshGrid g{data, cols,
+             std::max<std::int32_t>(view.m_nRowMin, 0),
+             std::min<std::int32_t>(view.m_nRowMax, rows - 1),
+             std::max<std::int32_t>(view.m_nColMin, 0),
+             std::min<std::int32_t>(view.m_nColMax, cols - 1),
+             1};
+  if (view.m_bReducedGrid && g.rBegin < g.rEnd && g.cBegin < g.cEnd)
+    g.stride = CVorlView::ReducedGridStride(g.cEnd - g.cBegin + 1, g.rEnd - g.rBegin + 1);
+  return g;
 }
 
-// Row r: each cell's corners a (r, c), b (r, c + 1), c (r + 1, c + 1), d (r + 1, c).
+// Row r down to row rNext: each cell's corners a (r, c), b (r, c'), c (rNext, c'), d (rNext, c),
+// c' the column the pass takes after c.
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
-                 std::int32_t r) {
+                 std::int32_t r, std::int32_t rNext) {
   const MeshGrid& g = pass.grid;
   const double* row0 = g.data + std::size_t(r) * std::size_t(g.cols);
-  const double* row1 = row0 + g.cols;
+  const double* row1 = g.data + std::size_t(rNext) * std::size_t(g.cols);
+  const double h = rNext - r;
   const double y0 = (pass.centerY - r) * pass.yScale;
-  const double y1 = y0 - pass.yScale;
+  const double y1 = y0 - h * pass.yScale;
   corners.Forget();
-  for (std::int32_t c = g.cBegin; c < g.cEnd; ++c) {
-    const MeshCell cell{row0[c], row0[c + 1], row1[c + 1], row1[c], c - pass.centerX, y0};
+  constexpr std::int32_t kCancelCells = 16;  // cells between two questions whether to stop
+  for (std::int32_t c = g.cBegin, cNext; c < g.cEnd; c = cNext) {
+    if ((c - g.cBegin) % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
+    cNext = g.Next(c, g.cEnd);
+    const double w = cNext - c;
+    const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};
     if (pass.drawsCells && pass.fill.Covers(cell)) {
       const double zC = pass.centerZ, zS = pass.zScale;
-      CellFigure f{cell.x0, cell.x0 + 1, y0, y1,
+      CellFigure f{cell.x0, cell.x0 + w, y0, y1,
                    (cell.va - zC) * zS, (cell.vb - zC) * zS, (cell.vc - zC) * zS,
                    (cell.vd - zC) * zS, {}, {}, {}};
       corners.Project(&f);
@@ -337,17 +372,19 @@ void CVorlView::DrawLevelLine(CDC* pDC, const MeshCell& cell, double L, const Co
   const double va = cell.va, vb = cell.vb, vc = cell.vc, vd = cell.vd;
   const bool ga = L >= va, gb = L >= vb, gc = L >= vc, gd = L >= vd;
   if (ga == gb && gb == gc && gc == gd) return;
-  const double yScale = m_dYScale;
+  // The cell's width and height; for a cell of one step (w = h = 1) the products below are
+  // exact, so the points are those of the formula without them.
+  const double w = cell.w, dy = cell.h * m_dYScale;
   const double x0 = cell.x0, y0 = cell.y0;
-  const double x1 = x0 + 1;
-  const double y1 = y0 - yScale;
+  const double x1 = x0 + w;
+  const double y1 = y0 - dy;
   const double dz = (L - m_dCenterZ) * m_dZScale;
   CPoint pts[5];
   int n = 0;
-  if (ga != gb) pts[n++] = Project(x0 + (L - va) / (vb - va), y0, dz);
-  if (gb != gc) pts[n++] = Project(x1, y0 - (L - vb) / (vc - vb) * yScale, dz);
-  if (gc != gd) pts[n++] = Project(x1 - (L - vc) / (vd - vc), y1, dz);
-  if (gd != ga) pts[n++] = Project(x0, y1 + (L - vd) / (va - vd) * yScale, dz);
+  if (ga != gb) pts[n++] = Project(x0 + (L - va) / (vb - va) * w, y0, dz);
+  if (gb != gc) pts[n++] = Project(x1, y0 - (L - vb) / (vc - vb) * dy, dz);
+  if (gc != gd) pts[n++] = Project(x1 - (L - vc) / (vd - vc) * w, y1, dz);
+  if (gd != ga) pts[n++] = Project(x0, y1 + (L - vd) / (va - vd) * dy, dz);
   if (n < 2) return;
   if (n == 4) pts[n++] = pts[0];
   if (m_bContourColor) {

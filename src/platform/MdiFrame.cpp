@@ -292,12 +292,22 @@ void CMDIFrameWnd::UpdateMenuForChildren() {
   UpdateTitle();
 }
 
+// "Vorl", "Vorl - file" beside a normal active child, "Vorl - [file:n]" with a maximised one
+// (the child's title, in the form the MDI area itself gives the frame). The title is set only
+// when that text changes, so the area's own edits of the title never start another round of
+// updates.
 void CMDIFrameWnd::UpdateTitle() {
   const char* app = LoadResString(m_nMainMenuID);
   QString title = QString::fromUtf8(app ? app : "");
   CMDIChildWnd* child = MDIGetActive();
-  if (child && !child->isMaximized() && child->GetActiveDocument())
-    title += QStringLiteral(" - ") + QString::fromStdString(child->GetActiveDocument()->GetTitle());
+  if (child && child->GetActiveDocument()) {
+    if (child->isMaximized())
+      title += QStringLiteral(" - [%1]").arg(child->windowTitle());
+    else
+      title += QStringLiteral(" - ") + QString::fromStdString(child->GetActiveDocument()->GetTitle());
+  }
+  if (title == m_strTitle) return;
+  m_strTitle = title;
   setWindowTitle(title);
 }
 

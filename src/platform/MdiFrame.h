@@ -117,6 +117,7 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   std::map<UINT, std::vector<QMenu*>> m_menus;  // top-level pop-ups of each menu resource
   QMenu* m_pWindowMenu = nullptr;               // the document menu's window pop-up
   bool m_bInIdle = false;
+  QString m_strTitle;  // the title last set by UpdateTitle
   std::vector<QPointer<CMDIChildWnd>> m_pendingSize;  // children made before the first show
   QRect m_rcOuter;  // the outer rectangle asked for at creation
   bool m_bOuterApplied = false;

@@ -73,6 +73,7 @@ class TestApp : public QObject {
   void closingLastViewDestroysDocument();
   void closingWindowsDuringADrag();
   void tileAndArrange();
+  void maximisedChildTitleSettles();
   void recentFileListCappedAtFive();
   void ampersandsInMenuEntriesShowAsTyped();
   void failingRecentEntryIsRemoved();
@@ -294,6 +295,34 @@ void TestApp::tileAndArrange() {
   QCOMPARE(c[0]->geometry().bottom() + 1, area.height());
   QCOMPARE(c[0]->x(), 0);
   QCOMPARE(c[1]->x(), c[0]->width());
+  run.End();
+}
+
+// A maximised child puts its title into the main frame's once; idle updates after that change
+// nothing (each change would wake the loop for the next update).
+void TestApp::maximisedChildTitleSettles() {
+  AppRun run({Grid(1)});
+  CMainFrame* f = run.frame();
+  struct TitleCounter : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WindowTitleChange) ++n;
+      return false;
+    }
+  } counter;
+  f->installEventFilter(&counter);
+  f->MDIGetActive()->showMaximized();
+  QTest::qWait(50);
+  f->OnIdleUpdateCmdUI();
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - [g1.txt]"));
+  const int changes = counter.n;
+  for (int i = 0; i < 5; ++i) f->OnIdleUpdateCmdUI();
+  QTest::qWait(50);
+  QCOMPARE(counter.n, changes);
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - [g1.txt]"));
+  f->MDIGetActive()->showNormal();
+  f->OnIdleUpdateCmdUI();
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - g1.txt"));
   run.End();
 }
 

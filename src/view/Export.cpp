@@ -144,6 +144,11 @@ void EnsureGuiApplication() {
   new QGuiApplication(argc, argv);
 }
 
+std::string OpenFailureText(LoadStatus status, const std::string& reason) {
+  if (status == LoadStatus::unreadable && !reason.empty()) return reason;
+  return LoadResString(IDP_FAILED_TO_OPEN_DOC);
+}
+
 int RunExport(const ExportOptions& o, std::ostream& err) {
   if (o.format == ExportOptions::Format::png &&
       (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)) {
@@ -152,9 +157,13 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   }
   if (o.format != ExportOptions::Format::trace) EnsureGuiApplication();
 
-  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file);
+  LoadOptions load;
+  load.bFullRaster = o.full;
+  LoadStatus status = LoadStatus::ok;
+  std::string reason;
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file, load, &status, &reason);
   if (!pDoc) {
-    err << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
+    err << OpenFailureText(status, reason) << '\n';
     return EXPORT_FAILED;
   }
   std::string error;

@@ -26,6 +26,7 @@
 #include "Strings.h"
 #include "CMainFrame.h"
 #include "CVorlApp.h"
+#include "CVorlDoc.h"
 #include "CVorlView.h"
 #include "Printing.h"
 #include "Resource.h"
@@ -105,6 +106,7 @@ class TestApp : public QObject {
   void barsAndPanes();
   void mouseRotationWheelAndPicture();
   void droppedFilesOpenInOrder();
+  void rasterFilesThroughTheShell();
   void aboutBox();
   void artwork_data();
   void artwork();
@@ -813,6 +815,49 @@ void TestApp::droppedFilesOpenInOrder() {
   QCOMPARE(ChildTitles(run.frame()), (QStringList{"g2.txt", "g1.txt"}));
   run.End();
   delete mime;
+}
+
+// Rasters go the ways text grids go: dropped, named on the command line, from the recent list;
+// a dataset name stays as given; a large raster says in its title that it was reduced.
+void TestApp::rasterFilesThroughTheShell() {
+  const QString dir = qEnvironmentVariable("VORL_RASTER_FIXTURES");
+  if (dir.isEmpty()) QSKIP("no raster fixtures (GDAL tools missing)");
+  const QString tif = dir + "/pp64.tif", hgt = dir + "/N45E006.hgt";
+  const QString nc = "NETCDF:\"" + dir + "/pp.nc\":Band1";
+  {
+    AppRun run({tif});
+    QVERIFY(run.ok);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(hgt)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(run.frame(), &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(run.frame(), &drop);
+    CDocument* pNc = run.app.OpenDocumentFile(nc.toStdString());
+    QVERIFY(pNc);
+    QCOMPARE(QString::fromStdString(pNc->GetPathName()), nc);
+    QCOMPARE(run.app.OpenDocumentFile(nc.toStdString()), pNc);  // the same name: one document
+    QVERIFY(!run.app.OpenDocumentFile((dir + "/truncated.tif").toStdString()));
+    QCOMPARE(g_messages, QStringList{"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。"});
+    QCOMPARE(ChildTitles(run.frame()), (QStringList{"pp64.tif", "N45E006.hgt", "pp.nc:Band1"}));
+    QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[0]), nc);
+    QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[2]), tif);
+    run.app.CloseAllDocuments();
+    QVERIFY(run.frame()->SendCommand(ID_FILE_MRU_FILE1));
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"pp.nc:Band1"});
+    run.End();
+  }
+  {
+    AppRun run({dir + "/large.tif"});
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"large.tif (reduced from 8000x6000)"});
+    run.End();
+  }
+  {
+    AppRun run({"--full", dir + "/large.tif"});
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"large.tif"});
+    QCOMPARE(static_cast<CVorlDoc*>(run.app.GetDocuments().front())->m_nCols, 8000);
+    run.End();
+  }
 }
 
 void TestApp::aboutBox() {

@@ -25,6 +25,7 @@
 #include "res/Strings.h"
 #include "view/CVorlView.h"
 #include "view/HeadlessHost.h"
+#include "view/PngWriter.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class CheckedOutput : public QIODevice {
 
 bool WritePng(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
   const QImage image = RenderViewImage(pView, o.width, o.height);
-  return !image.isNull() && image.save(pOut, "PNG");
+  return WritePngImage(image, pOut);
 }
 
 bool WriteSvg(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {

@@ -49,6 +49,25 @@ inline std::int64_t FloorDiv64(std::int64_t a, std::int64_t b) {
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
+// Where the edge from a to b crosses the centre line yc of a scanline (a.y != b.y).
+inline double CrossingX(int ax, int ay, int bx, int by, double yc) {
+  return ax + (yc - ay) * (double(bx) - ax) / (double(by) - ay);
+}
+
+// Pixels of an 8 x 8 block as the bits of a word: bit 8y + x is pixel (x, y).
+constexpr int kBlock = 8;
+struct BlockOp {
+  std::uint64_t* m;
+  void Span(int y, int x0, int x1) const {
+    for (int x = x0; x < x1; ++x) Px(x, y);
+  }
+  void Px(int x, int y) const { *m |= std::uint64_t(1) << (y * kBlock + x); }
+};
+// Index of a segment from a to b inside a block: three bits per coordinate.
+inline unsigned BlockIndex(int ax, int ay, int bx, int by) {
+  return unsigned(ax | ay << 3 | bx << 6 | by << 9);
+}
+
 struct SetOp {
   std::uint32_t* bits;
   std::ptrdiff_t stride;
@@ -163,7 +182,7 @@ CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow) const {
 }
 
 template <class Op>
-void CRasterDC::Line(Op& op, Pt a, Pt b) {
+void CRasterDC::Line(Op& op, Pt a, Pt b, const Box& clip) {
   const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
   if (dx == 0 && dy == 0) return;
   const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -171,8 +190,8 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
   const std::int64_t amaj = dmaj < 0 ? -dmaj : dmaj;
   const std::int64_t d = dmaj < 0 ? -dmin : dmin;  // minor change per unit of major, times amaj
   const int maj0 = xMajor ? a.x : a.y, min0 = xMajor ? a.y : a.x;
-  const int cMaj0 = xMajor ? m_clip.l : m_clip.t, cMaj1 = xMajor ? m_clip.r : m_clip.b;
-  const int cMin0 = xMajor ? m_clip.t : m_clip.l, cMin1 = xMajor ? m_clip.b : m_clip.r;
+  const int cMaj0 = xMajor ? clip.l : clip.t, cMaj1 = xMajor ? clip.r : clip.b;
+  const int cMin0 = xMajor ? clip.t : clip.l, cMin1 = xMajor ? clip.b : clip.r;
   if (cMaj0 >= cMaj1 || cMin0 >= cMin1) return;
   // Minor pixel of the major column c: floor of the line's minor coordinate at c + 0.5.
   // 64-bit arithmetic suffices unless the line is astronomically long.
@@ -184,8 +203,8 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
 
   // The start pixel itself, where no column below takes it (the line leaves the start corner
   // toward the upper or left neighbour): every segment of a chain then shows its start point.
-  if ((dmaj < 0 || d < 0) && a.x >= m_clip.l && a.x < m_clip.r && a.y >= m_clip.t &&
-      a.y < m_clip.b)
+  if ((dmaj < 0 || d < 0) && a.x >= clip.l && a.x < clip.r && a.y >= clip.t &&
+      a.y < clip.b)
     op.Px(a.x, a.y);
 
   // Columns [c0, c1] between the end points and inside the clip.
@@ -270,6 +289,133 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
   }
 }
 
+// Figures whose points all lie in one 8 x 8 block of pixels: the pixels of every segment
+// that fits a block, taken once from the general scan conversion. line: the pixels of the
+// width-0 line from a to b. edge: the pixels that the odd-even fill counts the edge from a to b
+// for, on the rows its centre line crosses, from the crossing to the block's right side; the
+// fill of a polygon is the exclusive or of its edges' entries, since a pixel is filled when an
+// odd number of crossings lie at or left of it.
+// The same for a 2 x 2 block, where most figures of a dense grid fall: bit 2y + x, segment
+// index ax | ay << 1 | bx << 2 | by << 3.
+struct CRasterDC::SmallTables {
+  struct Entry {
+    std::uint64_t line, edge;
+  };
+  Entry block[1 << 12];
+  std::uint8_t line2[16], edge2[16];
+};
+
+const CRasterDC::SmallTables& CRasterDC::Small() {
+  static const SmallTables tables = [] {
+    SmallTables t{};
+    const Box block{0, 0, kBlock, kBlock};
+    for (int ay = 0; ay < kBlock; ++ay)
+      for (int ax = 0; ax < kBlock; ++ax)
+        for (int by = 0; by < kBlock; ++by)
+          for (int bx = 0; bx < kBlock; ++bx) {
+            const unsigned i = BlockIndex(ax, ay, bx, by);
+            BlockOp op{&t.block[i].line};
+            Line(op, Pt{ax, ay}, Pt{bx, by}, block);
+            std::uint64_t e = 0;
+            for (int y = std::min(ay, by); y < std::max(ay, by); ++y) {
+              const int c = CeilInt(CrossingX(ax, ay, bx, by, y + 0.5) - 0.5);
+              e |= (std::uint64_t(0xFFu << c) & 0xFFu) << (y * kBlock);
+            }
+            t.block[i].edge = e;
+          }
+    for (unsigned i = 0; i < 16; ++i) {
+      const SmallTables::Entry& e = t.block[BlockIndex(i & 1, i >> 1 & 1, i >> 2 & 1, i >> 3)];
+      auto pack = [](std::uint64_t m) { return std::uint8_t((m & 3) | (m >> (kBlock - 2) & 12)); };
+      t.line2[i] = pack(e.line);
+      t.edge2[i] = pack(e.edge);
+    }
+    return t;
+  }();
+  return tables;
+}
+
+// A width-0 figure whose points fit one block, through the tables; false when it does not fit.
+// Translating a figure by whole pixels translates its pixels: the crossings of a segment this
+// short are either exact or at least 1/14 pixel away from a pixel centre.
+bool CRasterDC::SmallFigure(const Pt* p, int n, bool closed, bool fill) {
+  int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    l = std::min(l, p[i].x);
+    r = std::max(r, p[i].x);
+    t = std::min(t, p[i].y);
+    b = std::max(b, p[i].y);
+  }
+  const std::int64_t w = std::int64_t(r) - l, h = std::int64_t(b) - t;
+  if (w >= kBlock || h >= kBlock) return false;
+  // All points on one pixel: no segment and no scanline centre between them, nothing drawn.
+  if (w == 0 && h == 0) return true;
+  const SmallTables& tab = Small();
+  if (w <= 1 && h <= 1 && l >= m_clip.l && r < m_clip.r && t >= m_clip.t && b < m_clip.b) {
+    unsigned outline = 0, inside = 0;
+    auto segment = [&](const Pt& a, const Pt& e) {
+      const unsigned i = unsigned((a.x - l) | (a.y - t) << 1 | (e.x - l) << 2 | (e.y - t) << 3);
+      outline |= tab.line2[i];
+      inside ^= tab.edge2[i];
+    };
+    for (int i = 0; i + 1 < n; ++i) segment(p[i], p[i + 1]);
+    if (closed) segment(p[n - 1], p[0]);
+    if (!fill) inside = 0;
+    std::uint32_t* q[4] = {m_bits + std::ptrdiff_t(t) * m_stride + l, nullptr, nullptr, nullptr};
+    q[1] = q[0] + 1;
+    q[2] = q[0] + m_stride;
+    q[3] = q[2] + 1;
+    if (m_nRop2 == R2_NOT) {
+      const unsigned m = outline | inside;
+      for (int k = 0; k < 4; ++k)
+        if (m >> k & 1) *q[k] = ~*q[k] | 0xFF000000u;
+    } else {
+      // Without branches on the pixels: an untouched pixel is written back unchanged.
+      const std::uint32_t pen = m_penPx, brush = m_brushPx;
+      for (int k = 0; k < 4; ++k) {
+        const std::uint32_t old = *q[k];
+        const std::uint32_t v = (inside >> k & 1) ? brush : old;
+        *q[k] = (outline >> k & 1) ? pen : v;
+      }
+    }
+    return true;
+  }
+  std::uint64_t outline = 0, inside = 0;
+  auto segment = [&](const Pt& a, const Pt& e) {
+    const SmallTables::Entry& en = tab.block[BlockIndex(a.x - l, a.y - t, e.x - l, e.y - t)];
+    outline |= en.line;
+    inside ^= en.edge;
+  };
+  for (int i = 0; i + 1 < n; ++i) segment(p[i], p[i + 1]);
+  if (closed) segment(p[n - 1], p[0]);
+  if (!fill) inside = 0;
+  // Pixels outside the clip are dropped, as the general scan conversion drops them.
+  if (l < m_clip.l || r >= m_clip.r || t < m_clip.t || b >= m_clip.b) {
+    std::uint64_t cols = 0, rows = 0;
+    for (int x = std::max(l, m_clip.l); x <= r && x < m_clip.r; ++x) cols |= std::uint64_t(1) << (x - l);
+    for (int y = std::max(t, m_clip.t); y <= b && y < m_clip.b; ++y)
+      rows |= std::uint64_t(0xFF) << ((y - t) * kBlock);
+    const std::uint64_t keep = rows & (cols * 0x0101010101010101ull);
+    outline &= keep;
+    inside &= keep;
+  }
+  std::uint32_t* origin = m_bits + std::ptrdiff_t(t) * m_stride + l;
+  auto apply = [&](std::uint64_t m, auto&& px) {
+    while (m) {
+      const int i = __builtin_ctzll(m);
+      m &= m - 1;
+      px(origin[std::ptrdiff_t(i >> 3) * m_stride + (i & 7)]);
+    }
+  };
+  if (m_nRop2 == R2_NOT) {
+    apply(outline | inside, [](std::uint32_t& q) { q = ~q | 0xFF000000u; });
+  } else {
+    const std::uint32_t brush = m_brushPx, pen = m_penPx;
+    apply(inside & ~outline, [brush](std::uint32_t& q) { q = brush; });
+    apply(outline, [pen](std::uint32_t& q) { q = pen; });
+  }
+  return true;
+}
+
 template <class Op>
 void CRasterDC::Fill(Op& op, const Pt* p, int n) {
   int ymin = p[0].y, ymax = p[0].y;
@@ -294,7 +440,7 @@ void CRasterDC::Fill(Op& op, const Pt* p, int n) {
       const Pt& b = p[i + 1 < n ? i + 1 : 0];
       if (a.y == b.y) continue;
       if ((yc < a.y) == (yc < b.y)) continue;  // the centre line does not cross this edge
-      double x = a.x + (yc - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+      const double x = CrossingX(a.x, a.y, b.x, b.y, yc);
       // Insertion into the sorted crossings.
       int j = m++;
       while (j > 0 && xs[j - 1] > x) {
@@ -313,9 +459,9 @@ void CRasterDC::Fill(Op& op, const Pt* p, int n) {
 
 template <class Op>
 void CRasterDC::Outline(Op& op, const Pt* p, int n, bool closed) {
-  for (int i = 0; i + 1 < n; ++i) Line(op, p[i], p[i + 1]);
-  if (closed && n > 2) Line(op, p[n - 1], p[0]);
-  else if (closed && n == 2) Line(op, p[1], p[0]);
+  for (int i = 0; i + 1 < n; ++i) Line(op, p[i], p[i + 1], m_clip);
+  if (closed && n > 2) Line(op, p[n - 1], p[0], m_clip);
+  else if (closed && n == 2) Line(op, p[1], p[0], m_clip);
 }
 
 void CRasterDC::InvertMasked(const Box& box) {
@@ -372,6 +518,7 @@ void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
 
 void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
   const int pen = PenPixels();
+  if (pen == 0 && m_bBlockTables && SmallFigure(p, n, closed, fill)) return;
   if (m_nRop2 != R2_NOT) {
     if (fill) {
       SetOp op{m_bits, m_stride, m_brushPx};
@@ -471,10 +618,10 @@ BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
     // A half-open line never visits a pixel twice: R2_NOT can invert directly.
     if (m_nRop2 == R2_NOT) {
       InvOp op{m_bits, m_stride};
-      Line(op, p[0], p[1]);
+      Line(op, p[0], p[1], m_clip);
     } else {
       SetOp op{m_bits, m_stride, m_penPx};
-      Line(op, p[0], p[1]);
+      Line(op, p[0], p[1], m_clip);
     }
     return TRUE;
   }

@@ -29,6 +29,10 @@ class CRasterDC : public CDC {
   int IntersectClipRect(int x1, int y1, int x2, int y2) override;
   int SelectClipRgn(std::nullptr_t) override;
 
+  // Figures that fit an 8 x 8 block of pixels are drawn through tables (the default); off, every
+  // figure takes the general scan conversion. The pixels are the same either way.
+  void UseBlockTables(bool on) { m_bBlockTables = on; }
+
  protected:
   BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
   void OnMappingChanged() override;
@@ -44,11 +48,14 @@ class CRasterDC : public CDC {
     bool Empty() const { return l >= r || t >= b; }
   };
   template <class Op>
-  void Line(Op& op, Pt a, Pt b);
+  static void Line(Op& op, Pt a, Pt b, const Box& clip);
   template <class Op>
   void Fill(Op& op, const Pt* p, int n);
   template <class Op>
   void Outline(Op& op, const Pt* p, int n, bool closed);
+  bool SmallFigure(const Pt* p, int n, bool closed, bool fill);
+  struct SmallTables;
+  static const SmallTables& Small();
   template <class Op>
   void Frame(Op& op, const Box& r, int w);
   void Figure(const Pt* p, int n, bool closed, bool fill);
@@ -72,6 +79,7 @@ class CRasterDC : public CDC {
   std::int64_t m_isx = 1, m_isy = 1;
   std::uint32_t m_penPx = 0xFF000000u, m_brushPx = 0xFFFFFFFFu;
   int m_penPixels = 0;
+  bool m_bBlockTables = true;
   std::vector<Pt> m_dev;         // mapped points of the current figure
   std::vector<double> m_xs;      // crossings of one scanline
   std::vector<std::uint8_t> m_mask;  // R2_NOT coverage of one figure

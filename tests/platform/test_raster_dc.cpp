@@ -370,6 +370,42 @@ TEST_F(RasterDC, ClippingKeepsThePixels) {
   EXPECT_EQ(outside, 0);
 }
 
+// Figures of a few pixels take the block tables; they must give the pixels of the general scan
+// conversion: random polygons and polylines spanning 0 to 9 pixels (so some do not fit a block),
+// anywhere on and off the picture, under a clip, copied and inverted.
+TEST_F(RasterDC, BlockTablesMatchGeneralScanConversion) {
+  std::srand(11);
+  auto rnd = [](int n) { return std::rand() % n; };
+  for (int round = 0; round < 40; ++round) {
+    QImage fast = Blank(64, 48), general = Blank(64, 48);
+    CRasterDC a(&fast), b(&general);
+    b.UseBlockTables(false);
+    if (round % 2) {
+      const int l = rnd(20), t = rnd(20), r = l + 10 + rnd(40), bottom = t + 5 + rnd(30);
+      a.IntersectClipRect(l, t, r, bottom);
+      b.IntersectClipRect(l, t, r, bottom);
+    }
+    for (int i = 0; i < 2000; ++i) {
+      const int span = 1 + rnd(10), x = rnd(80) - 8, y = rnd(64) - 8, n = 2 + rnd(5);
+      CPoint q[6];
+      for (int k = 0; k < n; ++k) q[k] = CPoint(x + rnd(span), y + rnd(span));
+      CPen pen(PS_SOLID, 0, RGB(rnd(256), rnd(256), rnd(256)));
+      CBrush brush(RGB(rnd(256), rnd(256), rnd(256)));
+      const int kind = rnd(8);
+      for (CRasterDC* dc : {&a, &b}) {
+        dc->SelectObject(&pen);
+        dc->SelectObject(&brush);
+        dc->SetROP2(kind == 7 ? R2_NOT : R2_COPYPEN);
+        if (kind < 4)
+          dc->Polygon(q, n);
+        else
+          dc->Polyline(q, n);
+      }
+    }
+    ASSERT_EQ(DiffCount(fast, general), 0) << "round " << round;
+  }
+}
+
 TEST_F(RasterDC, OtherFormatsAreConverted) {
   QImage image(20, 10, QImage::Format_RGB888);
   image.fill(Qt::black);

@@ -1,6 +1,8 @@
 #include "CVorlApp.h"
 
 #include <QApplication>
+#include <iostream>
+
 #include "AppIcons.h"
 
 #include "CAboutDlg.h"
@@ -10,6 +12,7 @@
 #include "CVorlView.h"
 #include "DocLoader.h"
 #include "Menus.h"
+#include "Parallel.h"
 #include "Resource.h"
 #include "SettingsKeys.h"
 
@@ -46,6 +49,12 @@ bool CVorlApp::InitInstance() {
   // 7. The command line; no file asks for nothing, not for an empty document.
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
+  if (cmdInfo.m_bBadThreads) {
+    std::cerr << "--threads: a count from 0 to " << kMaxParallelThreads << " expected\n";
+    m_nExitCode = 2;
+    return false;
+  }
+  if (cmdInfo.m_nThreads >= 0) SetParallelThreads(cmdInfo.m_nThreads);
   if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
     cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
   // 8.

@@ -11,6 +11,7 @@
 #include "DocLoader.h"
 #include "Export.h"
 #include "ExportOptions.h"
+#include "Parallel.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "Text.h"
@@ -23,7 +24,7 @@ const char kUsage[] =
     "  vorl /p FILE                   print FILE on the default printer and end\n"
     "  vorl /pt FILE PRINTER DRIVER PORT\n"
     "  vorl /Unregister               remove the stored settings\n"
-    "  vorl --info FILE               print rows=R cols=C min=MIN max=MAX\n"
+    "  vorl --info [--threads N] FILE print rows=R cols=C min=MIN max=MAX\n"
     "  vorl --export OUT [options] FILE\n"
     "                                 draw FILE into OUT (.png, .svg, .pdf or .trace)\n"
     "  vorl --help | --version\n"
@@ -40,14 +41,25 @@ const char kUsage[] =
     "  --fill N                0 outline, 1 background, 2 full colour, 3 flat shading\n"
     "  --border 0|1  --layer N (1 box, 2 title, 4 legend)\n"
     "  --title TEXT  --axes X,Y,Z\n"
-    "  --fore C  --back C  --contour-color C   colours as 0xBBGGRR\n";
+    "  --fore C  --back C  --contour-color C   colours as 0xBBGGRR\n"
+    "  --threads N             threads for loading and drawing (default: VORL_THREADS,\n"
+    "                          else all of the machine's; 1 works sequentially)\n";
 
 int RunInfo(int argc, char** argv) {
-  if (argc != 3) {
+  int fileArg = 2;
+  if (argc == 5 && std::string(argv[2]) == "--threads") {
+    int n = 0;
+    if (!ParseThreadCount(argv[3], &n)) {
+      std::cerr << "--threads: malformed value '" << argv[3] << "'\n";
+      return EXPORT_USAGE;
+    }
+    SetParallelThreads(n);
+    fileArg = 4;
+  } else if (argc != 3) {
     std::cerr << "--info: exactly one FILE expected\n";
     return EXPORT_USAGE;
   }
-  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(argv[2]);
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(argv[fileArg]);
   if (!pDoc) {
     std::cerr << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
     return EXPORT_FAILED;
@@ -69,6 +81,7 @@ int RunExportVerb(int argc, char** argv) {
     std::cerr << error << '\n';
     return EXPORT_USAGE;
   }
+  if (opts.threads) SetParallelThreads(*opts.threads);
   return RunExport(opts, std::cerr);
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "CVorlView.h"
+#include "Parallel.h"
 #include "Text.h"
 
 namespace {
@@ -186,6 +187,8 @@ bool ParseExportArgs(const std::vector<std::string>& args, ExportOptions* o, std
       if ((ok = ParseFlag(v, n))) o->border = n[0];
     } else if (a == "--layer") {
       if ((ok = ParseIntToken(v, n))) o->layer = n[0];
+    } else if (a == "--threads") {
+      if ((ok = ParseThreadCount(v, n))) o->threads = n[0];
     } else if (a == "--title") {
       o->title = v;
     } else if (a == "--axes") {

@@ -32,6 +32,7 @@ struct ExportOptions {
   std::optional<CString> title;
   std::optional<CString> axisX, axisY, axisZ;
   std::optional<COLORREF> fore, back, contourColor;
+  std::optional<int> threads;  // --threads: threads for the load and the pass (0: the machine's)
 };
 
 // Parses the arguments after "--export" (OUT, options, FILE). On a malformed option or value

@@ -13,11 +13,13 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
 #include "CQtDC.h"
 #include "Convert.h"
+#include "Parallel.h"
 #include "PixelRound.h"
 
 namespace {
@@ -114,7 +116,7 @@ CRasterDC::CRasterDC(QImage* image, bool printing, int horzMm, int vertMm)
   m_stride = int(image->bytesPerLine() / 4);
   m_w = image->width();
   m_h = image->height();
-  m_clip = {0, 0, m_w, m_h};
+  m_clip = m_strokeClip = {0, 0, m_w, m_h};
   m_map.pxPerMmX = image->logicalDpiX() / 25.4;
   m_map.pxPerMmY = image->logicalDpiY() / 25.4;
   OnMappingChanged();
@@ -149,8 +151,9 @@ void CRasterDC::OnMappingChanged() {
 void CRasterDC::OnPenChanged() {
   m_penPx = Pixel(m_pPen->m_cr);
   m_penPixels = 0;
+  m_strokeWidth = m_pPen->m_nWidth * std::fabs(m_sx);
   if (m_pPen->m_nWidth > 0) {
-    int p = RoundPixel(m_pPen->m_nWidth * std::fabs(m_sx));
+    int p = RoundPixel(m_strokeWidth);
     m_penPixels = p > 1 ? p : 0;
   }
 }
@@ -167,7 +170,7 @@ inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
   }
 }
 
-CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow) const {
+CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow, const Box& clip) {
   int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
   for (int i = 1; i < n; ++i) {
     l = std::min(l, p[i].x);
@@ -176,8 +179,8 @@ CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow) const {
     b = std::max(b, p[i].y);
   }
   using I = std::int64_t;
-  Box box{int(std::max<I>(I(l) - grow, m_clip.l)), int(std::max<I>(I(t) - grow, m_clip.t)),
-          int(std::min<I>(I(r) + grow + 1, m_clip.r)), int(std::min<I>(I(b) + grow + 1, m_clip.b))};
+  Box box{int(std::max<I>(I(l) - grow, clip.l)), int(std::max<I>(I(t) - grow, clip.t)),
+          int(std::min<I>(I(r) + grow + 1, clip.r)), int(std::min<I>(I(b) + grow + 1, clip.b))};
   return box;
 }
 
@@ -334,10 +337,10 @@ const CRasterDC::SmallTables& CRasterDC::Small() {
   return tables;
 }
 
-// A width-0 figure whose points fit one block, through the tables; false when it does not fit.
-// Translating a figure by whole pixels translates its pixels: the crossings of a segment this
-// short are either exact or at least 1/14 pixel away from a pixel centre.
-bool CRasterDC::SmallFigure(const Pt* p, int n, bool closed, bool fill) {
+// The pixels of a width-0 figure whose points fit one block, through the tables; false when it
+// does not fit. Translating a figure by whole pixels translates its pixels: the crossings of a
+// segment this short are either exact or at least 1/14 pixel away from a pixel centre.
+bool CRasterDC::BlockOf(const Pt* p, int n, bool closed, bool fill, Block* out) {
   int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
   for (int i = 1; i < n; ++i) {
     l = std::min(l, p[i].x);
@@ -347,10 +350,11 @@ bool CRasterDC::SmallFigure(const Pt* p, int n, bool closed, bool fill) {
   }
   const std::int64_t w = std::int64_t(r) - l, h = std::int64_t(b) - t;
   if (w >= kBlock || h >= kBlock) return false;
+  *out = Block{l, t, int(w), int(h), 0, 0};
   // All points on one pixel: no segment and no scanline centre between them, nothing drawn.
   if (w == 0 && h == 0) return true;
   const SmallTables& tab = Small();
-  if (w <= 1 && h <= 1 && l >= m_clip.l && r < m_clip.r && t >= m_clip.t && b < m_clip.b) {
+  if (w <= 1 && h <= 1) {
     unsigned outline = 0, inside = 0;
     auto segment = [&](const Pt& a, const Pt& e) {
       const unsigned i = unsigned((a.x - l) | (a.y - t) << 1 | (e.x - l) << 2 | (e.y - t) << 3);
@@ -359,24 +363,9 @@ bool CRasterDC::SmallFigure(const Pt* p, int n, bool closed, bool fill) {
     };
     for (int i = 0; i + 1 < n; ++i) segment(p[i], p[i + 1]);
     if (closed) segment(p[n - 1], p[0]);
-    if (!fill) inside = 0;
-    std::uint32_t* q[4] = {m_bits + std::ptrdiff_t(t) * m_stride + l, nullptr, nullptr, nullptr};
-    q[1] = q[0] + 1;
-    q[2] = q[0] + m_stride;
-    q[3] = q[2] + 1;
-    if (m_nRop2 == R2_NOT) {
-      const unsigned m = outline | inside;
-      for (int k = 0; k < 4; ++k)
-        if (m >> k & 1) *q[k] = ~*q[k] | 0xFF000000u;
-    } else {
-      // Without branches on the pixels: an untouched pixel is written back unchanged.
-      const std::uint32_t pen = m_penPx, brush = m_brushPx;
-      for (int k = 0; k < 4; ++k) {
-        const std::uint32_t old = *q[k];
-        const std::uint32_t v = (inside >> k & 1) ? brush : old;
-        *q[k] = (outline >> k & 1) ? pen : v;
-      }
-    }
+    auto spread = [](unsigned m) { return std::uint64_t(m & 3) | std::uint64_t(m & 12) << (kBlock - 2); };
+    out->outline = spread(outline);
+    out->inside = fill ? spread(inside) : 0;
     return true;
   }
   std::uint64_t outline = 0, inside = 0;
@@ -387,9 +376,33 @@ bool CRasterDC::SmallFigure(const Pt* p, int n, bool closed, bool fill) {
   };
   for (int i = 0; i + 1 < n; ++i) segment(p[i], p[i + 1]);
   if (closed) segment(p[n - 1], p[0]);
-  if (!fill) inside = 0;
+  out->outline = outline;
+  out->inside = fill ? inside : 0;
+  return true;
+}
+
+void CRasterDC::DrawBlock(const Block& blk, std::uint32_t penPx, std::uint32_t brushPx, bool invert) {
+  std::uint64_t outline = blk.outline, inside = blk.inside;
+  if ((outline | inside) == 0) return;
+  const int l = blk.l, t = blk.t, r = l + blk.w, b = t + blk.h;
+  std::uint32_t* origin = m_bits + std::ptrdiff_t(t) * m_stride + l;
+  const bool within = l >= m_clip.l && r < m_clip.r && t >= m_clip.t && b < m_clip.b;
+  if (within && blk.w <= 1 && blk.h <= 1) {
+    // Four pixels, without branches on them: an untouched pixel is written back unchanged.
+    std::uint32_t* q[4] = {origin, origin + 1, origin + m_stride, origin + m_stride + 1};
+    constexpr int kBit[4] = {0, 1, kBlock, kBlock + 1};
+    for (int k = 0; k < 4; ++k) {
+      const std::uint32_t old = *q[k];
+      const bool o = outline >> kBit[k] & 1, f = inside >> kBit[k] & 1;
+      if (invert)
+        *q[k] = (o | f) ? (~old | 0xFF000000u) : old;
+      else
+        *q[k] = o ? penPx : f ? brushPx : old;
+    }
+    return;
+  }
   // Pixels outside the clip are dropped, as the general scan conversion drops them.
-  if (l < m_clip.l || r >= m_clip.r || t < m_clip.t || b >= m_clip.b) {
+  if (!within) {
     std::uint64_t cols = 0, rows = 0;
     for (int x = std::max(l, m_clip.l); x <= r && x < m_clip.r; ++x) cols |= std::uint64_t(1) << (x - l);
     for (int y = std::max(t, m_clip.t); y <= b && y < m_clip.b; ++y)
@@ -398,7 +411,6 @@ bool CRasterDC::SmallFigure(const Pt* p, int n, bool closed, bool fill) {
     outline &= keep;
     inside &= keep;
   }
-  std::uint32_t* origin = m_bits + std::ptrdiff_t(t) * m_stride + l;
   auto apply = [&](std::uint64_t m, auto&& px) {
     while (m) {
       const int i = __builtin_ctzll(m);
@@ -406,14 +418,12 @@ bool CRasterDC::SmallFigure(const Pt* p, int n, bool closed, bool fill) {
       px(origin[std::ptrdiff_t(i >> 3) * m_stride + (i & 7)]);
     }
   };
-  if (m_nRop2 == R2_NOT) {
+  if (invert) {
     apply(outline | inside, [](std::uint32_t& q) { q = ~q | 0xFF000000u; });
   } else {
-    const std::uint32_t brush = m_brushPx, pen = m_penPx;
-    apply(inside & ~outline, [brush](std::uint32_t& q) { q = brush; });
-    apply(outline, [pen](std::uint32_t& q) { q = pen; });
+    apply(inside & ~outline, [brushPx](std::uint32_t& q) { q = brushPx; });
+    apply(outline, [penPx](std::uint32_t& q) { q = penPx; });
   }
-  return true;
 }
 
 template <class Op>
@@ -476,7 +486,10 @@ void CRasterDC::InvertMasked(const Box& box) {
 
 // A wide pen's stroke, rendered by QPainter into a scratch image and applied pixel by pixel:
 // set to the pen colour, or (R2_NOT) marked in the mask of the figure.
-void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
+// The scratch covers box, taken against the whole clip (m_strokeClip); only the pixels inside
+// m_clip (inside the mask box under R2_NOT) are applied, so a band of the picture gets exactly
+// its part of the stroke.
+void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box, double width) {
   if (box.Empty()) return;
   const int bw = box.r - box.l, bh = box.b - box.t;
   QImage scratch(bw, bh, QImage::Format_RGB32);
@@ -485,8 +498,7 @@ void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
     QPainter sp(&scratch);
     sp.setRenderHint(QPainter::Antialiasing, false);
     sp.translate(-box.l, -box.t);
-    sp.setPen(QPen(Qt::white, m_pPen->m_nWidth * std::fabs(m_sx), Qt::SolidLine, Qt::RoundCap,
-                   Qt::RoundJoin));
+    sp.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     sp.setBrush(Qt::NoBrush);
     QPoint pts[64];
     std::vector<QPoint> many;
@@ -503,11 +515,13 @@ void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
   }
   const bool mark = m_nRop2 == R2_NOT;
   const int mw = m_maskBox.r - m_maskBox.l;
+  const Box& keep = mark ? m_maskBox : m_clip;
   for (int y = 0; y < bh; ++y) {
     const std::uint32_t* s = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y));
     for (int x = 0; x < bw; ++x) {
       if ((s[x] & 0xFFFFFFu) == 0) continue;
       const int px = box.l + x, py = box.t + y;
+      if (px < keep.l || px >= keep.r || py < keep.t || py >= keep.b) continue;
       if (mark)
         m_mask[std::size_t(py - m_maskBox.t) * std::size_t(mw) + std::size_t(px - m_maskBox.l)] = 1;
       else
@@ -518,7 +532,15 @@ void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
 
 void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
   const int pen = PenPixels();
-  if (pen == 0 && m_bBlockTables && SmallFigure(p, n, closed, fill)) return;
+  if (m_pRecording) {
+    Record(p, n, closed, fill);
+    return;
+  }
+  Block blk;
+  if (pen == 0 && m_bBlockTables && BlockOf(p, n, closed, fill, &blk)) {
+    DrawBlock(blk, m_penPx, m_brushPx, m_nRop2 == R2_NOT);
+    return;
+  }
   if (m_nRop2 != R2_NOT) {
     if (fill) {
       SetOp op{m_bits, m_stride, m_brushPx};
@@ -528,11 +550,11 @@ void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
       SetOp op{m_bits, m_stride, m_penPx};
       Outline(op, p, n, closed);
     } else {
-      WideStroke(p, n, closed, Bounds(p, n, pen));
+      WideStroke(p, n, closed, Bounds(p, n, pen, m_strokeClip), StrokeWidth());
     }
     return;
   }
-  const Box box = Bounds(p, n, pen + 1);
+  const Box box = Bounds(p, n, pen + 1, m_clip);
   if (box.Empty()) return;
   m_maskBox = box;
   const int mw = box.r - box.l;
@@ -542,11 +564,12 @@ void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
   if (pen == 0)
     Outline(op, p, n, closed);
   else
-    WideStroke(p, n, closed, box);
+    WideStroke(p, n, closed, Bounds(p, n, pen + 1, m_strokeClip), StrokeWidth());
   InvertMasked(box);
 }
 
 BOOL CRasterDC::Rectangle(int x1, int y1, int x2, int y2) {
+  assert(!m_pRecording);
   int ax, ay, bx, by;
   MapPt(x1, y1, &ax, &ay);
   MapPt(x2, y2, &bx, &by);
@@ -614,7 +637,7 @@ BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
   Pt p[2];
   MapPt(x0, y0, &p[0].x, &p[0].y);
   MapPt(x1, y1, &p[1].x, &p[1].y);
-  if (PenPixels() == 0) {
+  if (PenPixels() == 0 && !m_pRecording) {
     // A half-open line never visits a pixel twice: R2_NOT can invert directly.
     if (m_nRop2 == R2_NOT) {
       InvOp op{m_bits, m_stride};
@@ -632,6 +655,7 @@ BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
 // Text goes through CQtDC on a painter opened for this call only, with the same mapping,
 // font, colour, background mode and clip, so that both back-ends set text identically.
 BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
+  assert(!m_pRecording);
   BOOL ok;
   // Figures are drawn in raw pixels; so is text, whatever the image's pixel ratio.
   const qreal dpr = m_pImage->devicePixelRatio();
@@ -657,6 +681,7 @@ BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
 }
 
 int CRasterDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
+  assert(!m_pRecording);
   int ax, ay, bx, by;
   MapPt(x1, y1, &ax, &ay);
   MapPt(x2, y2, &bx, &by);
@@ -666,12 +691,169 @@ int CRasterDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
   m_clip.b = std::min(m_clip.b, std::max(ay, by));
   if (m_clip.r < m_clip.l) m_clip.r = m_clip.l;
   if (m_clip.b < m_clip.t) m_clip.b = m_clip.t;
+  m_strokeClip = m_clip;
   m_bClip = true;
   return m_clip.Empty() ? NULLREGION : SIMPLEREGION;
 }
 
 int CRasterDC::SelectClipRgn(std::nullptr_t) {
-  m_clip = {0, 0, m_w, m_h};
+  assert(!m_pRecording);
+  m_clip = m_strokeClip = {0, 0, m_w, m_h};
   m_bClip = false;
   return SIMPLEREGION;
+}
+
+// Drawing in parts.
+
+// The figures of one part in drawing order, in device pixels: small ones as their blocks of
+// pixels, others as their points, with the pen and brush they were drawn with; and for every
+// band of scanlines the figures that may touch it.
+struct CRasterDC::Recording {
+  struct Fig {
+    std::uint32_t pen, brush;
+    int rop2, penPixels;
+    double strokeWidth;
+    bool closed, fill, block;
+    Block blk;                   // block figures
+    std::uint32_t first, count;  // other figures: their points in pts
+  };
+  const std::vector<int>* pBandTops = nullptr;  // first row of every band, ascending
+  std::vector<Fig> figs;
+  std::vector<Pt> pts;
+  std::vector<std::vector<std::uint32_t>> bands;
+
+  void Clear() {
+    figs.clear();
+    pts.clear();
+    for (auto& b : bands) b.clear();
+  }
+  std::size_t BandOf(int y) const {
+    const std::vector<int>& tops = *pBandTops;
+    return std::size_t(std::upper_bound(tops.begin(), tops.end(), y) - tops.begin()) - 1;
+  }
+};
+
+CRasterDC::CRasterDC(const CRasterDC& target, Recording* recording)
+    : m_pImage(target.m_pImage), m_nHorzMm(target.m_nHorzMm), m_nVertMm(target.m_nVertMm) {
+  m_bPrinting = target.m_bPrinting;
+  m_map = target.m_map;
+  m_nBkMode = target.m_nBkMode;
+  m_nRop2 = target.m_nRop2;
+  m_crText = target.m_crText;
+  m_ptCurrent = target.m_ptCurrent;
+  m_pPen = target.m_pPen;
+  m_pBrush = target.m_pBrush;
+  m_pFont = target.m_pFont;
+  m_stride = target.m_stride;
+  m_w = target.m_w;
+  m_h = target.m_h;
+  m_clip = target.m_clip;
+  m_strokeClip = target.m_strokeClip;
+  m_bClip = target.m_bClip;
+  m_bBlockTables = target.m_bBlockTables;
+  m_pRecording = recording;
+  OnMappingChanged();
+  OnBrushChanged();
+}
+
+CRasterDC::CRasterDC(const CRasterDC& target, const Box& band) : CRasterDC(target, nullptr) {
+  m_bits = target.m_bits;
+  m_clip.t = std::max(m_clip.t, band.t);
+  m_clip.b = std::min(m_clip.b, band.b);
+  if (m_clip.b < m_clip.t) m_clip.b = m_clip.t;
+}
+
+void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
+  Recording& rec = *m_pRecording;
+  Recording::Fig f{m_penPx, m_brushPx, m_nRop2, m_penPixels, m_strokeWidth, closed, fill,
+                   false, Block{}, 0, 0};
+  std::int64_t top, bottom, left, right;  // the pixels the figure may touch
+  if (m_penPixels == 0 && m_bBlockTables && BlockOf(p, n, closed, fill, &f.blk)) {
+    const std::uint64_t m = f.blk.outline | f.blk.inside;
+    if (m == 0) return;  // draws nothing
+    f.block = true;
+    top = f.blk.t + __builtin_ctzll(m) / kBlock;
+    bottom = f.blk.t + (63 - __builtin_clzll(m)) / kBlock;
+    left = f.blk.l;
+    right = std::int64_t(f.blk.l) + f.blk.w;
+  } else {
+    top = bottom = p[0].y;
+    left = right = p[0].x;
+    for (int i = 1; i < n; ++i) {
+      top = std::min<std::int64_t>(top, p[i].y);
+      bottom = std::max<std::int64_t>(bottom, p[i].y);
+      left = std::min<std::int64_t>(left, p[i].x);
+      right = std::max<std::int64_t>(right, p[i].x);
+    }
+    const int grow = m_penPixels + 1;
+    top -= grow, bottom += grow, left -= grow, right += grow;
+  }
+  top = std::max<std::int64_t>(top, m_clip.t);
+  bottom = std::min<std::int64_t>(bottom, m_clip.b - 1);
+  if (top > bottom || right < m_clip.l || left >= m_clip.r) return;  // outside the clip
+  if (!f.block) {
+    f.first = std::uint32_t(rec.pts.size());
+    f.count = std::uint32_t(n);
+    rec.pts.insert(rec.pts.end(), p, p + n);
+  }
+  const std::uint32_t index = std::uint32_t(rec.figs.size());
+  rec.figs.push_back(f);
+  for (std::size_t b = rec.BandOf(int(top)), last = rec.BandOf(int(bottom)); b <= last; ++b)
+    rec.bands[b].push_back(index);
+}
+
+void CRasterDC::Replay(const Recording& rec, std::size_t band) {
+  for (const std::uint32_t index : rec.bands[band]) {
+    const Recording::Fig& f = rec.figs[index];
+    if (f.block) {
+      DrawBlock(f.blk, f.pen, f.brush, f.rop2 == R2_NOT);
+      continue;
+    }
+    m_penPx = f.pen;
+    m_brushPx = f.brush;
+    m_nRop2 = f.rop2;
+    m_penPixels = f.penPixels;
+    m_strokeWidth = f.strokeWidth;
+    Figure(rec.pts.data() + f.first, int(f.count), f.closed, f.fill);
+  }
+}
+
+void CRasterDC::DrawParts(std::size_t parts, const std::function<void(std::size_t, CDC*)>& draw) {
+  const std::size_t threads = std::size_t(ParallelThreads());
+  if (threads <= 1 || parts <= 1 || m_pRecording || m_clip.Empty()) {
+    for (std::size_t k = 0; k < parts && !Cancelled(); ++k) draw(k, this);
+    return;
+  }
+  // Bands of at least a few scanlines, several per thread so that they share out the work
+  // where the figures crowd together.
+  constexpr std::size_t kMinBandRows = 4;
+  std::vector<int> tops;
+  std::vector<Box> bands;
+  for (const IndexRange& r : SplitRange(std::size_t(m_clip.b - m_clip.t), kMinBandRows, threads * 4)) {
+    tops.push_back(m_clip.t + int(r.begin));
+    bands.push_back(Box{m_clip.l, m_clip.t + int(r.begin), m_clip.r, m_clip.t + int(r.end)});
+  }
+  // Parts are recorded a wave at a time, which bounds the memory of the recorded figures.
+  const std::size_t wave = std::min(parts, threads * 2);
+  std::vector<Recording> recs(wave);
+  for (Recording& rec : recs) {
+    rec.pBandTops = &tops;
+    rec.bands.resize(bands.size());
+  }
+  for (std::size_t first = 0; first < parts; first += wave) {
+    const std::size_t count = std::min(wave, parts - first);
+    ParallelRun(count, [&](std::size_t i) {
+      recs[i].Clear();
+      if (Cancelled()) return;
+      CRasterDC dc(*this, &recs[i]);
+      draw(first + i, &dc);
+      assert(dc.m_pPen == m_pPen && dc.m_pBrush == m_pBrush && dc.m_nRop2 == m_nRop2);
+    });
+    if (Cancelled()) return;
+    ParallelRun(bands.size(), [&](std::size_t b) {
+      if (Cancelled()) return;
+      CRasterDC dc(*this, bands[b]);
+      for (std::size_t i = 0; i < count; ++i) dc.Replay(recs[i], b);
+    });
+  }
 }

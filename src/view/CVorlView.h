@@ -71,13 +71,21 @@ class CVorlView : public CView {
     const double* pLevels = nullptr;  // the levels of the pass, ascending
     std::size_t nLevels = 0;
   };
-  // Contour lines of one cell, level by level; called by DrawMesh after each cell.
+  // The contour levels of a pass, with its colour ramp and single-colour pen.
+  ContourPass PrepareContours(const COLORREF* ramp, CPen* pContourPen);
+  // Contour lines of one cell, level by level; called by the mesh pass after each cell.
   void DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass);
+  // The line of one level through one cell.
+  void DrawLevelLine(CDC* pDC, const MeshCell& cell, double L, const ContourPass& pass);
   // The levels first, first + pitch, ... (repeated addition) up to the last level bound, into
   // levels; ends early when adding the pitch no longer changes the level, and after kMaxLevels.
   static void BuildContourLevels(double first, double last, double pitch,
                                  std::vector<double>* levels);
   static constexpr std::size_t kMaxContourLevels = 1000000;
+
+  // Visible columns and rows less one, with the wrapping of 32-bit integers.
+  WrapInt ColSpan() const { return WrapInt(m_nColMax) - m_nColMin; }
+  WrapInt RowSpan() const { return WrapInt(m_nRowMax) - m_nRowMin; }
 
   // Projection of a grid point given by its offsets from the rotation centre (dz already
   // stretched): the logical point of the page.

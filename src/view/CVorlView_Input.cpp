@@ -141,14 +141,14 @@ void CVorlView::OnLButtonUp(UINT nFlags, CPoint point) {
       // m_dScreenScale pixels, columns grow to the right and rows downward.
       CRect rc;
       GetClientRect(&rc);
-      const std::int32_t hw = rc.right / 2;
-      const std::int32_t hh = rc.bottom / 2;
-      const double x1 = WrapSub(m_ptDragStart.x, hw);
-      const double x2 = WrapSub(m_ptDragEnd.x, hw);
-      const double y1 = WrapSub(m_ptDragStart.y, hh);
-      const double y2 = WrapSub(m_ptDragEnd.y, hh);
-      const double cx = WrapAdd(m_nColMin, m_nColMax) * 0.5;
-      const double cy = WrapAdd(m_nRowMin, m_nRowMax) * 0.5;
+      const WrapInt hw = rc.right / 2;
+      const WrapInt hh = rc.bottom / 2;
+      const double x1 = m_ptDragStart.x - hw;
+      const double x2 = m_ptDragEnd.x - hw;
+      const double y1 = m_ptDragStart.y - hh;
+      const double y2 = m_ptDragEnd.y - hh;
+      const double cx = (WrapInt(m_nColMin) + m_nColMax) * 0.5;
+      const double cy = (WrapInt(m_nRowMin) + m_nRowMax) * 0.5;
       const double s = m_dScreenScale;
       SetVisibleRange(TruncToInt(std::min(x1, x2) / s + cx), TruncToInt(std::min(y1, y2) / s + cy),
                       TruncToInt(std::max(x1, x2) / s + cx), TruncToInt(std::max(y1, y2) / s + cy));
@@ -177,12 +177,12 @@ void CVorlView::OnCaptureChanged() {
 void CVorlView::SetVisibleRange(int colMin, int rowMin, int colMax, int rowMax) {
   if (colMin == 0 && rowMin == 0 && colMax == 0 && rowMax == 0) {
     const CVorlDoc* pDoc = GetDocument();
-    const std::int32_t cols = pDoc ? pDoc->m_nCols : 0;
-    const std::int32_t rows = pDoc ? pDoc->m_nRows : 0;
+    const WrapInt cols = pDoc ? pDoc->m_nCols : 0;
+    const WrapInt rows = pDoc ? pDoc->m_nRows : 0;
     m_nColMin = 0;
     m_nRowMin = 0;
-    m_nColMax = WrapSub(cols, 1);
-    m_nRowMax = WrapSub(rows, 1);
+    m_nColMax = cols - 1;
+    m_nRowMax = rows - 1;
   } else {
     // A crop only narrows, and never below two columns and two rows.
     const std::int32_t c0 = std::max<std::int32_t>(colMin, m_nColMin);

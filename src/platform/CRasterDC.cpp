@@ -711,21 +711,34 @@ int CRasterDC::SelectClipRgn(std::nullptr_t) {
 struct CRasterDC::Recording {
   struct Fig {
     std::uint32_t pen, brush;
+    std::int32_t l, t;  // a block's origin; other figures: l indexes others
+    std::uint64_t outline, inside;
+    std::uint8_t w, h;
+    bool block, invert;
+  };
+  struct Other {
+    std::uint32_t first, count;  // the points in pts
     int rop2, penPixels;
     double strokeWidth;
-    bool closed, fill, block;
-    Block blk;                   // block figures
-    std::uint32_t first, count;  // other figures: their points in pts
+    bool closed, fill;
   };
   const std::vector<int>* pBandTops = nullptr;  // first row of every band, ascending
   std::vector<Fig> figs;
+  std::vector<Other> others;
   std::vector<Pt> pts;
   std::vector<std::vector<std::uint32_t>> bands;
+  std::size_t nBandEntries = 0;
 
   void Clear() {
     figs.clear();
+    others.clear();
     pts.clear();
     for (auto& b : bands) b.clear();
+    nBandEntries = 0;
+  }
+  std::size_t Bytes() const {
+    return figs.size() * sizeof(Fig) + others.size() * sizeof(Other) + pts.size() * sizeof(Pt) +
+           nBandEntries * sizeof(std::uint32_t);
   }
   std::size_t BandOf(int y) const {
     const std::vector<int>& tops = *pBandTops;
@@ -765,17 +778,20 @@ CRasterDC::CRasterDC(const CRasterDC& target, const Box& band) : CRasterDC(targe
 
 void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
   Recording& rec = *m_pRecording;
-  Recording::Fig f{m_penPx, m_brushPx, m_nRop2, m_penPixels, m_strokeWidth, closed, fill,
-                   false, Block{}, 0, 0};
+  Recording::Fig f{m_penPx, m_brushPx, 0, 0, 0, 0, 0, 0, false, m_nRop2 == R2_NOT};
   std::int64_t top, bottom, left, right;  // the pixels the figure may touch
-  if (m_penPixels == 0 && m_bBlockTables && BlockOf(p, n, closed, fill, &f.blk)) {
-    const std::uint64_t m = f.blk.outline | f.blk.inside;
+  Block blk;
+  if (m_penPixels == 0 && m_bBlockTables && BlockOf(p, n, closed, fill, &blk)) {
+    const std::uint64_t m = blk.outline | blk.inside;
     if (m == 0) return;  // draws nothing
     f.block = true;
-    top = f.blk.t + __builtin_ctzll(m) / kBlock;
-    bottom = f.blk.t + (63 - __builtin_clzll(m)) / kBlock;
-    left = f.blk.l;
-    right = std::int64_t(f.blk.l) + f.blk.w;
+    f.l = blk.l, f.t = blk.t;
+    f.w = std::uint8_t(blk.w), f.h = std::uint8_t(blk.h);
+    f.outline = blk.outline, f.inside = blk.inside;
+    top = blk.t + __builtin_ctzll(m) / kBlock;
+    bottom = blk.t + (63 - __builtin_clzll(m)) / kBlock;
+    left = blk.l;
+    right = std::int64_t(blk.l) + blk.w;
   } else {
     top = bottom = p[0].y;
     left = right = p[0].x;
@@ -792,29 +808,33 @@ void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
   bottom = std::min<std::int64_t>(bottom, m_clip.b - 1);
   if (top > bottom || right < m_clip.l || left >= m_clip.r) return;  // outside the clip
   if (!f.block) {
-    f.first = std::uint32_t(rec.pts.size());
-    f.count = std::uint32_t(n);
+    f.l = std::int32_t(rec.others.size());
+    rec.others.push_back(Recording::Other{std::uint32_t(rec.pts.size()), std::uint32_t(n), m_nRop2,
+                                          m_penPixels, m_strokeWidth, closed, fill});
     rec.pts.insert(rec.pts.end(), p, p + n);
   }
   const std::uint32_t index = std::uint32_t(rec.figs.size());
   rec.figs.push_back(f);
-  for (std::size_t b = rec.BandOf(int(top)), last = rec.BandOf(int(bottom)); b <= last; ++b)
+  for (std::size_t b = rec.BandOf(int(top)), last = rec.BandOf(int(bottom)); b <= last; ++b) {
     rec.bands[b].push_back(index);
+    ++rec.nBandEntries;
+  }
 }
 
 void CRasterDC::Replay(const Recording& rec, std::size_t band) {
   for (const std::uint32_t index : rec.bands[band]) {
     const Recording::Fig& f = rec.figs[index];
     if (f.block) {
-      DrawBlock(f.blk, f.pen, f.brush, f.rop2 == R2_NOT);
+      DrawBlock(Block{f.l, f.t, f.w, f.h, f.outline, f.inside}, f.pen, f.brush, f.invert);
       continue;
     }
+    const Recording::Other& o = rec.others[std::size_t(f.l)];
     m_penPx = f.pen;
     m_brushPx = f.brush;
-    m_nRop2 = f.rop2;
-    m_penPixels = f.penPixels;
-    m_strokeWidth = f.strokeWidth;
-    Figure(rec.pts.data() + f.first, int(f.count), f.closed, f.fill);
+    m_nRop2 = o.rop2;
+    m_penPixels = o.penPixels;
+    m_strokeWidth = o.strokeWidth;
+    Figure(rec.pts.data() + o.first, int(o.count), o.closed, o.fill);
   }
 }
 
@@ -833,27 +853,39 @@ void CRasterDC::DrawParts(std::size_t parts, const std::function<void(std::size_
     tops.push_back(m_clip.t + int(r.begin));
     bands.push_back(Box{m_clip.l, m_clip.t + int(r.begin), m_clip.r, m_clip.t + int(r.end)});
   }
-  // Parts are recorded a wave at a time, which bounds the memory of the recorded figures.
-  const std::size_t wave = std::min(parts, threads * 2);
-  std::vector<Recording> recs(wave);
+  // Parts are recorded a wave at a time: the threads take the next part in order until the
+  // wave's figures fill their memory budget, so that the parts recorded are always the next
+  // ones in order. Then the bands draw them.
+  constexpr std::size_t kWaveBytes = std::size_t(48) << 20;
+  const std::size_t maxWave = std::min(parts, threads * 64);
+  std::vector<Recording> recs(maxWave);
   for (Recording& rec : recs) {
     rec.pBandTops = &tops;
     rec.bands.resize(bands.size());
   }
-  for (std::size_t first = 0; first < parts; first += wave) {
-    const std::size_t count = std::min(wave, parts - first);
-    ParallelRun(count, [&](std::size_t i) {
-      recs[i].Clear();
-      if (Cancelled()) return;
-      CRasterDC dc(*this, &recs[i]);
-      draw(first + i, &dc);
-      assert(dc.m_pPen == m_pPen && dc.m_pBrush == m_pBrush && dc.m_nRop2 == m_nRop2);
+  for (std::size_t first = 0; first < parts;) {
+    const std::size_t limit = std::min(parts, first + maxWave);
+    std::atomic<std::size_t> next{first}, bytes{0};
+    ParallelRun(threads, [&](std::size_t) {
+      while (bytes.load(std::memory_order_relaxed) < kWaveBytes && !Cancelled()) {
+        const std::size_t part = next.fetch_add(1, std::memory_order_relaxed);
+        if (part >= limit) break;
+        Recording& rec = recs[part - first];
+        rec.Clear();
+        CRasterDC dc(*this, &rec);
+        draw(part, &dc);
+        assert(dc.m_pPen == m_pPen && dc.m_pBrush == m_pBrush && dc.m_nRop2 == m_nRop2);
+        bytes.fetch_add(rec.Bytes(), std::memory_order_relaxed);
+      }
     });
     if (Cancelled()) return;
+    // Every part taken was recorded; they are the parts first .. done - 1.
+    const std::size_t count = std::min(next.load(), limit) - first;
     ParallelRun(bands.size(), [&](std::size_t b) {
       if (Cancelled()) return;
       CRasterDC dc(*this, bands[b]);
       for (std::size_t i = 0; i < count; ++i) dc.Replay(recs[i], b);
     });
+    first += count;
   }
 }

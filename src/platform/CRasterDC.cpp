@@ -387,8 +387,10 @@ void CRasterDC::DrawBlock(const Block& blk, std::uint32_t penPx, std::uint32_t b
   const int l = blk.l, t = blk.t, r = l + blk.w, b = t + blk.h;
   std::uint32_t* origin = m_bits + std::ptrdiff_t(t) * m_stride + l;
   const bool within = l >= m_clip.l && r < m_clip.r && t >= m_clip.t && b < m_clip.b;
-  if (within && blk.w <= 1 && blk.h <= 1) {
-    // Four pixels, without branches on them: an untouched pixel is written back unchanged.
+  if (blk.w <= 1 && blk.h <= 1 && l >= m_clip.l && l + 1 < m_clip.r && t >= m_clip.t &&
+      t + 1 < m_clip.b) {
+    // Four pixels inside the clip, without branches on them: an untouched pixel is written back
+    // unchanged (which is why all four must lie in the clip, even for a figure one pixel high).
     std::uint32_t* q[4] = {origin, origin + 1, origin + m_stride, origin + m_stride + 1};
     constexpr int kBit[4] = {0, 1, kBlock, kBlock + 1};
     for (int k = 0; k < 4; ++k) {

@@ -72,7 +72,7 @@ CDocument* CMDIChildWnd::GetActiveDocument() const {
 void CMDIChildWnd::OnUpdateFrameTitle() {
   CDocument* pDoc = GetActiveDocument();
   if (!pDoc) return;
-  CString title = pDoc->GetTitle();
+  CString title = pDoc->GetFrameTitle();
   if (m_nWindow > 0) title += FormatC(":%d", m_nWindow);
   setWindowTitle(QString::fromStdString(title));
 }

@@ -3,11 +3,14 @@
 // The pass reads top-down:
 //   DrawMesh          pens, ramps and contour levels of the pass; the visible rows in order, in
 //                     parts of whole rows that the raster back-end may draw in parallel
+//   VisibleCells      the cells of the visible range, every k-th row and column of it while a
+//                     rotation drag draws reduced pictures
 //   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours
 //   CornerCache       a cell's projected corners; b and c are kept as the next cell's a and d
 //   FillCell          the cell's fill by style: outline, background, colour of the mean, shading
 //   DrawCellContours  the contour step: the levels that cross the cell, each by DrawLevelLine
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "CVorlDoc.h"
@@ -80,11 +83,18 @@ struct MeshFill {
   }
 };
 
-// The cells of the visible range; a range reaching beyond the grid is cut to it.
+// The cells of the visible range; a range reaching beyond the grid is cut to it. A stride k
+// above 1 takes every k-th row and column from the first, and the last row and column: the
+// last cell of a row or column may then span fewer than k.
 struct MeshGrid {
   const double* data;
   std::int32_t cols;
   std::int32_t rBegin, rEnd, cBegin, cEnd;  // cells [rBegin, rEnd) x [cBegin, cEnd)
+  std::int32_t stride;
+  // The row or column after i (below end) that the pass takes.
+  std::int32_t Next(std::int32_t i, std::int32_t end) const {
+    return end - i > stride ? i + stride : end;
+  }
 };
 
 // Everything one row of the pass needs; set up once by DrawMesh.
@@ -103,7 +113,7 @@ constexpr std::int64_t kCellsPerPart = 16384;
 
 MeshGrid VisibleCells(const CVorlView& view);
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
-                 std::int32_t r);
+                 std::int32_t r, std::int32_t rNext);
 void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
               const double* R);
 bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
@@ -127,6 +137,16 @@ void CVorlView::BuildContourLevels(double first, double last, double pitch,
   }
 }
 
+int CVorlView::ReducedGridStride(int nCols, int nRows) {
+  const long long a = std::max(nCols - 1LL, 0LL), b = std::max(nRows - 1LL, 0LL);
+  auto cells = [a, b](long long k) { return ((a + k - 1) / k) * ((b + k - 1) / k); };
+  // ceil(a/k) * ceil(b/k) >= a*b / k^2: no k below the root of a*b / limit can do.
+  long long k = std::max(1, TruncToInt(std::sqrt(double(a) * double(b) / double(kMaxReducedCells))));
+  while (k > 1 && cells(k - 1) <= kMaxReducedCells) --k;
+  while (cells(k) > kMaxReducedCells) ++k;
+  return int(k);
+}
+
 void CVorlView::DrawMesh(CDC* pDC) {
   CPen meshPen(PS_SOLID, 0, m_bMeshBorder ? m_crFore : m_crBack);
   CPen* pOldPen = pDC->SelectObject(&meshPen);
@@ -148,18 +168,27 @@ void CVorlView::DrawMesh(CDC* pDC) {
                 m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale, pDC->IsRaster()};
   pass.drawsCells = pass.fill.DrawsCells();
   pass.contours.bSkipDots = pass.skipInvisible;
-  // Whole rows per part: each part draws its rows in order, as the loop over all rows would.
+  // Parts of whole rows (of the rows the pass takes): each part draws its rows in order, as
+  // one loop over all rows would.
   const MeshGrid& g = pass.grid;
   if (g.rEnd > g.rBegin) {
-    const std::int64_t rows = std::int64_t(g.rEnd) - g.rBegin;
-    const std::int64_t cols = std::max<std::int64_t>(std::int64_t(g.cEnd) - g.cBegin, 1);
+    const std::int64_t k = g.stride;
+    const std::int64_t rows = (std::int64_t(g.rEnd) - g.rBegin + k - 1) / k;
+    const std::int64_t cols = std::max<std::int64_t>((std::int64_t(g.cEnd) - g.cBegin + k - 1) / k, 1);
     const std::int64_t rowsPerPart = std::max<std::int64_t>(kCellsPerPart / cols, 1);
     const std::size_t parts = std::size_t((rows + rowsPerPart - 1) / rowsPerPart);
+    std::atomic<std::int64_t> rowsDone{0};
     pDC->DrawParts(parts, [&](std::size_t part, CDC* pPartDC) {
       CornerCache corners(m_dRot, m_dScale);
-      const std::int64_t r0 = g.rBegin + std::int64_t(part) * rowsPerPart;
-      const std::int64_t r1 = std::min<std::int64_t>(r0 + rowsPerPart, g.rEnd);
-      for (std::int64_t r = r0; r < r1; ++r) DrawMeshRow(pPartDC, *this, pass, corners, std::int32_t(r));
+      const std::int64_t i0 = std::int64_t(part) * rowsPerPart;
+      const std::int64_t i1 = std::min<std::int64_t>(i0 + rowsPerPart, rows);
+      for (std::int64_t i = i0; i < i1; ++i) {
+        // A screen pass may be stopped: asked at each row, and within a row by DrawMeshRow.
+        PassProgress(rowsDone.fetch_add(1, std::memory_order_relaxed), rows);
+        if (PassCancelled()) break;
+        const std::int32_t r = std::int32_t(g.rBegin + i * k);
+        DrawMeshRow(pPartDC, *this, pass, corners, r, g.Next(r, g.rEnd));
+      }
     });
   }
 
@@ -193,26 +222,36 @@ MeshGrid VisibleCells(const CVorlView& view) {
   const double* data = pDoc ? pDoc->m_pData : nullptr;
   const std::int32_t cols = data ? pDoc->m_nCols : 0;
   const std::int32_t rows = data ? pDoc->m_nRows : 0;
-  return MeshGrid{data, cols,
-                  std::max<std::int32_t>(view.m_nRowMin, 0),
-                  std::min<std::int32_t>(view.m_nRowMax, rows - 1),
-                  std::max<std::int32_t>(view.m_nColMin, 0),
-                  std::min<std::int32_t>(view.m_nColMax, cols - 1)};
+  MeshGrid g{data, cols,
+             std::max<std::int32_t>(view.m_nRowMin, 0),
+             std::min<std::int32_t>(view.m_nRowMax, rows - 1),
+             std::max<std::int32_t>(view.m_nColMin, 0),
+             std::min<std::int32_t>(view.m_nColMax, cols - 1),
+             1};
+  if (view.m_bReducedGrid && g.rBegin < g.rEnd && g.cBegin < g.cEnd)
+    g.stride = CVorlView::ReducedGridStride(g.cEnd - g.cBegin + 1, g.rEnd - g.rBegin + 1);
+  return g;
 }
 
-// Row r: each cell's corners a (r, c), b (r, c + 1), c (r + 1, c + 1), d (r + 1, c).
+// Row r down to row rNext: each cell's corners a (r, c), b (r, c'), c (rNext, c'), d (rNext, c),
+// c' the column the pass takes after c.
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
-                 std::int32_t r) {
+                 std::int32_t r, std::int32_t rNext) {
   const MeshGrid& g = pass.grid;
   const double* row0 = g.data + std::size_t(r) * std::size_t(g.cols);
-  const double* row1 = row0 + g.cols;
+  const double* row1 = g.data + std::size_t(rNext) * std::size_t(g.cols);
+  const double h = rNext - r;
   const double y0 = (pass.centerY - r) * pass.yScale;
-  const double y1 = y0 - pass.yScale;
+  const double y1 = y0 - h * pass.yScale;
   corners.Forget();
   const double zC = pass.centerZ, zS = pass.zScale;
-  for (std::int32_t c = g.cBegin; c < g.cEnd; ++c) {
-    const MeshCell cell{row0[c], row0[c + 1], row1[c + 1], row1[c], c - pass.centerX, y0};
-    CellFigure f{cell.x0, cell.x0 + 1, y0, y1,
+  constexpr std::int32_t kCancelCells = 16;  // cells between two questions whether to stop
+  for (std::int32_t c = g.cBegin, cNext; c < g.cEnd; c = cNext) {
+    if ((c - g.cBegin) % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
+    cNext = g.Next(c, g.cEnd);
+    const double w = cNext - c;
+    const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};
+    CellFigure f{cell.x0, cell.x0 + w, y0, y1,
                  (cell.va - zC) * zS, (cell.vb - zC) * zS, (cell.vc - zC) * zS,
                  (cell.vd - zC) * zS, {}, {}, {}};
     bool projected = false;
@@ -403,17 +442,19 @@ void CVorlView::DrawLevelLine(CDC* pDC, const MeshCell& cell, double L, const Co
   const double va = cell.va, vb = cell.vb, vc = cell.vc, vd = cell.vd;
   const bool ga = L >= va, gb = L >= vb, gc = L >= vc, gd = L >= vd;
   if (ga == gb && gb == gc && gc == gd) return;
-  const double yScale = m_dYScale;
+  // The cell's width and height; for a cell of one step (w = h = 1) the products below are
+  // exact, so the points are those of the formula without them.
+  const double w = cell.w, dy = cell.h * m_dYScale;
   const double x0 = cell.x0, y0 = cell.y0;
-  const double x1 = x0 + 1;
-  const double y1 = y0 - yScale;
+  const double x1 = x0 + w;
+  const double y1 = y0 - dy;
   const double dz = (L - m_dCenterZ) * m_dZScale;
   CPoint pts[5];
   int n = 0;
-  if (ga != gb) pts[n++] = Project(x0 + (L - va) / (vb - va), y0, dz);
-  if (gb != gc) pts[n++] = Project(x1, y0 - (L - vb) / (vc - vb) * yScale, dz);
-  if (gc != gd) pts[n++] = Project(x1 - (L - vc) / (vd - vc), y1, dz);
-  if (gd != ga) pts[n++] = Project(x0, y1 + (L - vd) / (va - vd) * yScale, dz);
+  if (ga != gb) pts[n++] = Project(x0 + (L - va) / (vb - va) * w, y0, dz);
+  if (gb != gc) pts[n++] = Project(x1, y0 - (L - vb) / (vc - vb) * dy, dz);
+  if (gc != gd) pts[n++] = Project(x1 - (L - vc) / (vd - vc) * w, y1, dz);
+  if (gd != ga) pts[n++] = Project(x0, y1 + (L - vd) / (va - vd) * dy, dz);
   if (n < 2) return;
   if (n == 4) pts[n++] = pts[0];
   if (pass.bSkipDots && OnOnePoint(pts, n)) return;

@@ -1,6 +1,7 @@
 #include "Export.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMarginsF>
@@ -8,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QString>
 #include <QSvgGenerator>
 #include <fstream>
@@ -40,20 +42,35 @@ bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost) 
   return bool(out);
 }
 
-bool WritePng(const ExportOptions& o, CVorlView* pView) {
-  QImage image(o.width, o.height, QImage::Format_RGB32);
-  if (image.isNull()) return false;
-  image.fill(Qt::white);  // what the window shows where a pass draws nothing
-  {
-    CRasterDC dc(&image);
-    pView->OnDraw(&dc);
+// Passes every write straight on to a file and remembers one that fell short: a full disk or a
+// file size limit can end a write part way without an error, and the writers of the picture
+// formats do not all look at the count.
+class CheckedOutput : public QIODevice {
+ public:
+  explicit CheckedOutput(QFileDevice* pFile) : m_pFile(pFile) { open(WriteOnly | Unbuffered); }
+  bool Failed() const { return m_bFailed; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 len) override {
+    if (m_bFailed) return -1;
+    if (m_pFile->write(data, len) != len) m_bFailed = true;
+    return m_bFailed ? -1 : len;
   }
-  return image.save(Path(o.out), "PNG");
+
+ private:
+  QFileDevice* m_pFile;
+  bool m_bFailed = false;
+};
+
+bool WritePng(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
+  const QImage image = RenderViewImage(pView, o.width, o.height);
+  return !image.isNull() && image.save(pOut, "PNG");
 }
 
-bool WriteSvg(const ExportOptions& o, CVorlView* pView) {
+bool WriteSvg(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
   QSvgGenerator svg;
-  svg.setFileName(Path(o.out));
+  svg.setOutputDevice(pOut);
   svg.setSize(QSize(o.width, o.height));
   svg.setViewBox(QRect(0, 0, o.width, o.height));
   svg.setTitle(QString::fromStdString(pView->m_strTitle));
@@ -66,8 +83,8 @@ bool WriteSvg(const ExportOptions& o, CVorlView* pView) {
   return painter.end();
 }
 
-bool WritePdf(const ExportOptions& o, CVorlView* pView) {
-  QPdfWriter pdf(Path(o.out));
+bool WritePdf(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
+  QPdfWriter pdf(pOut);
   const QPageSize size(QSizeF(o.paperW, o.paperH), QPageSize::Millimeter, QString(),
                        QPageSize::ExactMatch);
   pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
@@ -84,6 +101,39 @@ bool WritePdf(const ExportOptions& o, CVorlView* pView) {
 
 }  // namespace
 
+QImage RenderViewImage(CVorlView* pView, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  image.fill(Qt::white);  // what the window shows where a pass draws nothing
+  {
+    CRasterDC dc(&image);
+    pView->OnDraw(&dc);
+  }
+  return image;
+}
+
+bool WriteViewPicture(const ExportOptions& o, CVorlView* pView) {
+  // Only a regular file is ever replaced: a device, pipe or folder under the name (also behind
+  // a link) is left alone, since the rename would put a plain file in its place.
+  const QFileInfo target(Path(o.out));
+  if (target.exists() && !target.isFile()) return false;
+  QSaveFile file(Path(o.out));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  CheckedOutput out(&file);
+  bool ok = false;
+  switch (o.format) {
+    case ExportOptions::Format::png: ok = WritePng(o, pView, &out); break;
+    case ExportOptions::Format::svg: ok = WriteSvg(o, pView, &out); break;
+    case ExportOptions::Format::pdf: ok = WritePdf(o, pView, &out); break;
+    case ExportOptions::Format::trace: break;
+  }
+  if (!ok || out.Failed()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -94,6 +144,11 @@ void EnsureGuiApplication() {
   new QGuiApplication(argc, argv);
 }
 
+std::string OpenFailureText(LoadStatus status, const std::string& reason) {
+  if (status == LoadStatus::unreadable && !reason.empty()) return reason;
+  return LoadResString(IDP_FAILED_TO_OPEN_DOC);
+}
+
 int RunExport(const ExportOptions& o, std::ostream& err) {
   if (o.format == ExportOptions::Format::png &&
       (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)) {
@@ -102,9 +157,13 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   }
   if (o.format != ExportOptions::Format::trace) EnsureGuiApplication();
 
-  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file);
+  LoadOptions load;
+  load.bFullRaster = o.full;
+  LoadStatus status = LoadStatus::ok;
+  std::string reason;
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file, load, &status, &reason);
   if (!pDoc) {
-    err << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
+    err << OpenFailureText(status, reason) << '\n';
     return EXPORT_FAILED;
   }
   std::string error;
@@ -125,9 +184,9 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   bool ok = false;
   switch (o.format) {
     case ExportOptions::Format::trace: ok = WriteTrace(o, &view, &host); break;
-    case ExportOptions::Format::png: ok = WritePng(o, &view); break;
-    case ExportOptions::Format::svg: ok = WriteSvg(o, &view); break;
-    case ExportOptions::Format::pdf: ok = WritePdf(o, &view); break;
+    case ExportOptions::Format::png:
+    case ExportOptions::Format::svg:
+    case ExportOptions::Format::pdf: ok = WriteViewPicture(o, &view); break;
   }
   view.m_pHost = nullptr;
   view.m_pDocument = nullptr;

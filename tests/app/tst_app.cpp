@@ -9,10 +9,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
 #include "AppFramework.h"
 #include "CAboutDlg.h"
+#include "CDialog.h"
+#include "CFileDialog.h"
+#include "Export.h"
+#include "Menus.h"
+#include "Strings.h"
 #include "CMainFrame.h"
 #include "CVorlApp.h"
+#include "CVorlDoc.h"
 #include "CVorlView.h"
 #include "Printing.h"
 #include "Resource.h"
@@ -85,7 +97,9 @@ class TestApp : public QObject {
   void printDirectDrawsThePage();
   void printRefusedByThePrinterSaysSo();
   void barsAndPanes();
+  void mouseRotationWheelAndPicture();
   void droppedFilesOpenInOrder();
+  void rasterFilesThroughTheShell();
   void aboutBox();
   void artwork_data();
   void artwork();
@@ -536,6 +550,140 @@ void TestApp::barsAndPanes() {
   run.End();
 }
 
+// In the window: a middle drag turns the surface with the panes following, the wheel zooms and
+// stretches, Home resets; the picture commands sit in the file menu, the saved PNG is the
+// export's, Ctrl+C copies it.
+void TestApp::mouseRotationWheelAndPicture() {
+  const QString grid = m_dir.filePath("wave.txt");
+  {
+    std::ofstream out(grid.toStdString());
+    for (int r = 0; r < 30; ++r) {
+      for (int c = 0; c < 40; ++c) out << (c ? " " : "") << (c * 7 + r * 3) % 11;
+      out << '\n';
+    }
+  }
+  AppRun run({grid});
+  CMainFrame* f = run.frame();
+  CViewWidget* w = f->MDIGetActive()->GetViewWidget();
+  auto* view = static_cast<CVorlView*>(w->GetView());
+  CStatusBar& sb = f->m_wndStatusBar;
+  auto pane = [&](int i) { return QString::fromStdString(sb.GetPaneText(i)); };
+  QTRY_COMPARE(pane(2), QStringLiteral("Y= 45.00"));
+  auto move = [&](QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers mods = {}) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, held, mods);
+    QApplication::sendEvent(w, &e);
+  };
+
+  // Middle drag: 45 px right and 45 px up are the Right and Up keys.
+  QTest::mousePress(w, Qt::MiddleButton, {}, QPoint(50, 60));
+  move(QPoint(70, 60), Qt::MiddleButton);
+  move(QPoint(95, 15), Qt::MiddleButton);
+  QVERIFY(view->m_bReducedGrid);
+  QTRY_COMPARE(pane(2), QStringLiteral("Y= 67.50"));
+  QCOMPARE(pane(1), QStringLiteral("X=  0.00"));
+  QTest::mouseRelease(w, Qt::MiddleButton, {}, QPoint(95, 15));
+  QVERIFY(!view->m_bReducedGrid);
+  QVERIFY(!w->HasCapture());
+  QCOMPARE(view->m_dAngleX, 0.0);
+  QCOMPARE(view->m_dAngleY, 67.5);
+  // Shift with the left button turns as well; without Shift it stays the band.
+  QTest::mousePress(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 60));
+  move(QPoint(40, 60), Qt::LeftButton, Qt::ShiftModifier);
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 60));
+  QCOMPARE(view->m_dAngleY, 62.5);
+  QTRY_COMPARE(pane(2), QStringLiteral("Y= 62.50"));
+
+  // The Angle dialog shows the angles reached.
+  QString shownX, shownY;
+  QTimer::singleShot(0, this, [&] {
+    if (auto* d = qobject_cast<CDialog*>(QApplication::activeModalWidget())) {
+      shownX = qobject_cast<QLineEdit*>(d->GetDlgItem(1004))->text();
+      shownY = qobject_cast<QLineEdit*>(d->GetDlgItem(1005))->text();
+      d->PressCancel();
+    }
+  });
+  QVERIFY(f->SendCommand(ID_SET_ANGLE));
+  QCOMPARE(shownX.toDouble(), 0.0);
+  QCOMPARE(shownY.toDouble(), 62.5);
+
+  // The wheel: a notch zooms in, Ctrl stretches the values, halves add up.
+  const QPoint at(30, 30);
+  auto wheel = [&](int dy, Qt::KeyboardModifiers mods) {
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+  };
+  wheel(120, Qt::NoModifier);
+  QTRY_COMPARE(pane(5), QStringLiteral("Zoom= 1.2500"));
+  const double v = view->m_dZScale;
+  wheel(-60, Qt::ControlModifier);
+  wheel(-60, Qt::ControlModifier);
+  QCOMPARE(view->m_dZScale, v * 0.6666666666666666);
+  QCOMPARE(view->m_dZoom, 1.25);
+
+  // The file menu of a document: the picture commands after the preview, with prompts.
+  QMenu* file = f->GetMenu(IDR_VORLTYPE, 0);
+  QStringList texts;
+  for (QAction* a : file->actions()) texts << a->text();
+  const qsizetype preview = texts.indexOf("印刷ﾌﾟﾚﾋﾞｭｰ(&V)");
+  QCOMPARE(texts.mid(preview + 1, 2), (QStringList{"画像として保存(&E)...", "画像をｺﾋﾟｰ\tCtrl+C"}));
+  QVERIFY(IsEnabled(f, ID_FILE_SAVE_IMAGE));
+  QVERIFY(IsEnabled(f, ID_EDIT_COPY));
+  QVERIFY(IsEnabled(f, ID_VIEW_RESET));
+  QStringList viewTexts;
+  for (QAction* a : f->GetMenu(IDR_VORLTYPE, 1)->actions()) viewTexts << a->text();
+  QVERIFY(viewTexts.contains("ﾋﾞｭｰのﾘｾｯﾄ(&H)"));
+  f->SetMessageText(ID_FILE_SAVE_IMAGE);
+  QCOMPARE(pane(0), QStringLiteral("作業中のﾋﾞｭｰの画像をﾌｧｲﾙに保存"));
+  QCOMPARE(QString::fromStdString(GetCommandTooltip(ID_EDIT_COPY)), QStringLiteral("画像をｺﾋﾟｰ"));
+
+  // Saved through the menu command: the export of the same state at the client size.
+  const std::string saved = m_dir.filePath("saved.png").toStdString();
+  CFileDialog::SetHook([&](const CFileDialog&, CString* name, int* index) {
+    *name = saved;
+    *index = 1;
+    return int(IDOK);
+  });
+  QVERIFY(f->SendCommand(ID_FILE_SAVE_IMAGE));
+  CFileDialog::SetHook({});
+  ExportOptions o;
+  o.out = m_dir.filePath("exported.png").toStdString();
+  o.file = grid.toStdString();
+  o.width = w->width();
+  o.height = w->height();
+  o.angleX = view->m_dAngleX, o.angleY = view->m_dAngleY, o.angleZ = view->m_dAngleZ;
+  o.zoom = view->m_dZoom, o.zScale = view->m_dZScale;
+  std::ostringstream err;
+  QCOMPARE(RunExport(o, err), int(EXPORT_OK));
+  AfxGetSettings().SetReadOnly(false);
+  auto slurp = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  const std::string bytes = slurp(saved);
+  QVERIFY(bytes.size() > 100);
+  QVERIFY(bytes == slurp(o.out));
+
+  // Ctrl+C: the same picture on the clipboard.
+  QGuiApplication::clipboard()->clear();
+  QApplication::setActiveWindow(f);
+  QVERIFY(QTest::qWaitForWindowActive(f));
+  QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+  QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+           QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32));
+
+  // Home: a new view's angles, zoom and stretch again.
+  QTest::keyClick(w, Qt::Key_Home);
+  QCOMPARE(view->m_dAngleX, 337.5);
+  QCOMPARE(view->m_dAngleY, 45.0);
+  QCOMPARE(view->m_dZoom, 1.0);
+  QTRY_COMPARE(pane(5), QStringLiteral("Zoom= 1.0000"));
+  run.End();
+}
+
 void TestApp::droppedFilesOpenInOrder() {
   AppRun run({});
   auto* mime = new QMimeData;
@@ -549,6 +697,49 @@ void TestApp::droppedFilesOpenInOrder() {
   QCOMPARE(ChildTitles(run.frame()), (QStringList{"g2.txt", "g1.txt"}));
   run.End();
   delete mime;
+}
+
+// Rasters go the ways text grids go: dropped, named on the command line, from the recent list;
+// a dataset name stays as given; a large raster says in its title that it was reduced.
+void TestApp::rasterFilesThroughTheShell() {
+  const QString dir = qEnvironmentVariable("VORL_RASTER_FIXTURES");
+  if (dir.isEmpty()) QSKIP("no raster fixtures (GDAL tools missing)");
+  const QString tif = dir + "/pp64.tif", hgt = dir + "/N45E006.hgt";
+  const QString nc = "NETCDF:\"" + dir + "/pp.nc\":Band1";
+  {
+    AppRun run({tif});
+    QVERIFY(run.ok);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(hgt)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(run.frame(), &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(run.frame(), &drop);
+    CDocument* pNc = run.app.OpenDocumentFile(nc.toStdString());
+    QVERIFY(pNc);
+    QCOMPARE(QString::fromStdString(pNc->GetPathName()), nc);
+    QCOMPARE(run.app.OpenDocumentFile(nc.toStdString()), pNc);  // the same name: one document
+    QVERIFY(!run.app.OpenDocumentFile((dir + "/truncated.tif").toStdString()));
+    QCOMPARE(g_messages, QStringList{"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。"});
+    QCOMPARE(ChildTitles(run.frame()), (QStringList{"pp64.tif", "N45E006.hgt", "pp.nc:Band1"}));
+    QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[0]), nc);
+    QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[2]), tif);
+    run.app.CloseAllDocuments();
+    QVERIFY(run.frame()->SendCommand(ID_FILE_MRU_FILE1));
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"pp.nc:Band1"});
+    run.End();
+  }
+  {
+    AppRun run({dir + "/large.tif"});
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"large.tif (reduced from 8000x6000)"});
+    run.End();
+  }
+  {
+    AppRun run({"--full", dir + "/large.tif"});
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"large.tif"});
+    QCOMPARE(static_cast<CVorlDoc*>(run.app.GetDocuments().front())->m_nCols, 8000);
+    run.End();
+  }
 }
 
 void TestApp::aboutBox() {

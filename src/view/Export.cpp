@@ -22,6 +22,7 @@
 #include "CVorlView.h"
 #include "DocLoader.h"
 #include "HeadlessHost.h"
+#include "PngWriter.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "WinApp.h"
@@ -65,7 +66,7 @@ class CheckedOutput : public QIODevice {
 
 bool WritePng(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
   const QImage image = RenderViewImage(pView, o.width, o.height);
-  return !image.isNull() && image.save(pOut, "PNG");
+  return WritePngImage(image, pOut);
 }
 
 bool WriteSvg(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {

@@ -5,7 +5,8 @@
 //                     parts of whole rows that the raster back-end may draw in parallel
 //   VisibleCells      the cells of the visible range, every k-th row and column of it while a
 //                     rotation drag draws reduced pictures
-//   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours
+//   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours;
+//                     a cell with a missing corner is a hole
 //   CornerCache       a cell's projected corners; b and c are kept as the next cell's a and d
 //   FillCell          the cell's fill by style: outline, background, colour of the mean, shading
 //   DrawCellContours  the contour step: the levels that cross the cell, each by DrawLevelLine
@@ -103,6 +104,7 @@ struct MeshPass {
   MeshFill fill;
   ContourPass contours;
   bool drawsCells, drawsContours;
+  bool hasHoles;  // the grid has missing cells (NaN); a text grid never has
   double centerX, centerY, centerZ, yScale, zScale;
   // On the raster back-end, where figures that provably draw no pixel are left out.
   bool skipInvisible;
@@ -112,6 +114,7 @@ struct MeshPass {
 constexpr std::int64_t kCellsPerPart = 16384;
 
 MeshGrid VisibleCells(const CVorlView& view);
+template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
                  std::int32_t r, std::int32_t rNext);
 void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
@@ -121,6 +124,10 @@ bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f,
 void PaintCell(CDC* pDC, const CPoint* pts, COLORREF cr, bool border);
 bool OnOnePoint(const CPoint* pts, int n);
 bool ContoursOnOnePoint(const CellFigure& f, double scale);
+
+bool HasMissingCorner(const MeshCell& c) {
+  return (c.va != c.va) | (c.vb != c.vb) | (c.vc != c.vc) | (c.vd != c.vd);
+}
 
 }  // namespace
 
@@ -165,6 +172,7 @@ void CVorlView::DrawMesh(CDC* pDC) {
                          1023 / (m_dZMax - m_dZMin), ramp, grey},
                 PrepareContours(ramp, &contourPen),
                 false, m_dContourPitch > 0,
+                GetDocument() && GetDocument()->m_bHasMissing,
                 m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale, pDC->IsRaster()};
   pass.drawsCells = pass.fill.DrawsCells();
   pass.contours.bSkipDots = pass.skipInvisible;
@@ -187,7 +195,11 @@ void CVorlView::DrawMesh(CDC* pDC) {
         PassProgress(rowsDone.fetch_add(1, std::memory_order_relaxed), rows);
         if (PassCancelled()) break;
         const std::int32_t r = std::int32_t(g.rBegin + i * k);
-        DrawMeshRow(pPartDC, *this, pass, corners, r, g.Next(r, g.rEnd));
+        // Only a grid with missing cells takes the row steps that look for them.
+        if (pass.hasHoles)
+          DrawMeshRow<true>(pPartDC, *this, pass, corners, r, g.Next(r, g.rEnd));
+        else
+          DrawMeshRow<false>(pPartDC, *this, pass, corners, r, g.Next(r, g.rEnd));
       }
     });
   }
@@ -234,7 +246,8 @@ MeshGrid VisibleCells(const CVorlView& view) {
 }
 
 // Row r down to row rNext: each cell's corners a (r, c), b (r, c'), c (rNext, c'), d (rNext, c),
-// c' the column the pass takes after c.
+// c' the column the pass takes after c. With kHoles a cell with a missing corner is left out.
+template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
                  std::int32_t r, std::int32_t rNext) {
   const MeshGrid& g = pass.grid;
@@ -251,6 +264,11 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
     cNext = g.Next(c, g.cEnd);
     const double w = cNext - c;
     const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};
+    // A cell with a missing corner is not drawn at all: no outline, fill or contour segment.
+    if (kHoles && HasMissingCorner(cell)) {
+      corners.Forget();
+      continue;
+    }
     CellFigure f{cell.x0, cell.x0 + w, y0, y1,
                  (cell.va - zC) * zS, (cell.vb - zC) * zS, (cell.vc - zC) * zS,
                  (cell.vd - zC) * zS, {}, {}, {}};

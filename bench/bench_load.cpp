@@ -1,5 +1,6 @@
 // The whole load of a grid file: open, one read, both scans, the conversion and the value range,
-// single-threaded, on grids of 1000 x 1000 and 4000 x 4000 "%.6f" values.
+// on grids of 1000 x 1000 and 4000 x 4000 "%.6f" values, with 1 thread, 8 threads and all of the
+// machine's (the second argument; 0 = all).
 //
 // Throughput is reported as bytes of the file per second and as nanoseconds per value. The peak
 // memory of a load is measured in a fresh process (this program run with --peak-rss FILE), so
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include "DocLoader.h"
+#include "Parallel.h"
 
 namespace fs = std::filesystem;
 
@@ -67,12 +69,13 @@ const GridFile& Grid(int n) {
 }
 
 // Runs this program with --peak-rss on the file; returns {peak KB, peak KB before the load}.
-std::pair<long, long> PeakRssOfLoad(const std::string& path) {
+std::pair<long, long> PeakRssOfLoad(const std::string& path, int threads) {
   char self[4096];
   ssize_t k = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (k <= 0) return {0, 0};
   self[k] = '\0';
-  std::string cmd = std::string("'") + self + "' --peak-rss '" + path + "'";
+  std::string cmd = std::string("'") + self + "' --peak-rss '" + path + "' " +
+                    std::to_string(threads);
   std::FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return {0, 0};
   long peak = 0, base = 0;
@@ -83,6 +86,9 @@ std::pair<long, long> PeakRssOfLoad(const std::string& path) {
 
 void BM_LoadGrid(benchmark::State& state) {
   const int n = int(state.range(0));
+  const int threads = int(state.range(1));
+  SetParallelThreads(threads);
+  state.counters["threads"] = ParallelThreads();
   const GridFile& g = Grid(n);
   for (auto _ : state) {
     std::unique_ptr<CVorlDoc> doc = LoadVorlDocument(g.path);
@@ -96,7 +102,7 @@ void BM_LoadGrid(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(g.bytes));
   state.counters["ns_per_value"] = benchmark::Counter(
       values * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  auto [peak, base] = PeakRssOfLoad(g.path);
+  auto [peak, base] = PeakRssOfLoad(g.path, threads);
   const double mb = 1024.0 * 1024.0;
   double fileMb = double(g.bytes) / mb;
   double cellsMb = values * 8.0 / mb;
@@ -107,12 +113,21 @@ void BM_LoadGrid(benchmark::State& state) {
   state.counters["peak_load_MB"] = loadMb;
   state.counters["budget_ratio"] = loadMb / (fileMb + cellsMb);
 }
-BENCHMARK(BM_LoadGrid)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadGrid)
+    ->ArgNames({"n", "threads"})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Args({4000, 1})
+    ->Args({4000, 8})
+    ->Args({4000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--peak-rss") == 0) {
+  if (argc == 4 && std::strcmp(argv[1], "--peak-rss") == 0) {
+    SetParallelThreads(std::atoi(argv[3]));
     long base = MaxRssKb();
     std::unique_ptr<CVorlDoc> doc = LoadVorlDocument(argv[2]);
     long peak = MaxRssKb();

@@ -1,6 +1,7 @@
 // Fuzzes the grid loader: the whole text through CVorlDoc::LoadText, with the document's
-// invariants checked, the block scan compared with the step-by-step walk, and the value
-// conversion compared with the C library's strtod in the "C" locale.
+// invariants checked, the block scan compared with the step-by-step walk, the passes cut into
+// chunks on several threads compared with the sequential ones, and the value conversion
+// compared with the C library's strtod in the "C" locale.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,9 @@
 
 #include "CVorlDoc.h"
 #include "File.h"
+#include "GridChunks.h"
 #include "GridText.h"
+#include "Parallel.h"
 
 namespace {
 
@@ -68,6 +71,32 @@ std::vector<double> ReferenceCells(const char* text, std::size_t len, std::uint6
   return cells;
 }
 
+bool SameBitsOf(const double* a, const double* b, std::uint64_t n) {
+  return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
+}
+
+// The chunked passes with several cuts and threads give the sequential document's result.
+void CheckChunkedPasses(const char* text, std::size_t size, const CVorlDoc& doc,
+                        const GridExtent& ext, std::size_t len) {
+  const std::size_t cuts[] = {2, 3, 7, size / 2 + 1, size + 1};
+  const int threads[] = {2, 7, 2, 3, 4};
+  for (std::size_t i = 0; i < sizeof cuts / sizeof cuts[0]; ++i) {
+    SetParallelThreads(threads[i]);
+    GridLayout layout;
+    if (!GridScanLayout(text, size, cuts[i], false, &layout)) Fail("chunked scan failed");
+    if (layout.len != len || !(layout.ext == ext)) Fail("chunked scan differs");
+    if (!doc.m_pData) continue;
+    std::uint64_t n = ext.rows * ext.cols;
+    std::vector<double> cells(n);
+    double dMin = 0, dMax = 0;
+    if (!GridFillLayout(text, layout, cells.data(), false, &dMin, &dMax))
+      Fail("chunked fill failed");
+    if (!SameBitsOf(cells.data(), doc.m_pData, n)) Fail("chunked cells differ");
+    if (!SameBits(dMin, doc.m_dMin) || !SameBits(dMax, doc.m_dMax)) Fail("chunked range differs");
+  }
+  SetParallelThreads(1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GridExtent ext = GridScanExtent(text, len);
   if (!(ext == GridScanExtentStepwise(text, len))) Fail("block scan differs from the walk");
 
+  SetParallelThreads(1);  // the sequential load is the reference
   CVorlDoc doc;
   try {
     doc.LoadText(text, size);
@@ -86,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::uint64_t n = std::uint64_t(doc.m_nRows) * std::uint64_t(doc.m_nCols);
+  CheckChunkedPasses(text, size, doc, ext, len);
   if (doc.m_pData == nullptr) {
     if (doc.m_nRows || doc.m_nCols) Fail("counts without cells");
     if (ext.rows * ext.cols >= 4) Fail("grid of 4 or more cells refused");

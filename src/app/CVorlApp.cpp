@@ -1,6 +1,8 @@
 #include "CVorlApp.h"
 
 #include <QApplication>
+#include <iostream>
+
 #include "AppIcons.h"
 
 #include "CAboutDlg.h"
@@ -10,6 +12,7 @@
 #include "CVorlView.h"
 #include "DocLoader.h"
 #include "Menus.h"
+#include "Parallel.h"
 #include "Resource.h"
 #include "SettingsKeys.h"
 
@@ -24,8 +27,8 @@ bool CVorlApp::InitInstance() {
   // 4. The one document type.
   CMultiDocTemplate tmpl;
   tmpl.nIDResource = IDR_VORLTYPE;
-  tmpl.pfnOpenDocument = [](const CString& path) -> std::unique_ptr<CDocument> {
-    return LoadVorlDocument(path);
+  tmpl.pfnOpenDocument = [this](const CString& path) -> std::unique_ptr<CDocument> {
+    return LoadVorlDocument(path, m_loadOptions, nullptr);
   };
   tmpl.pfnNewDocument = []() -> std::unique_ptr<CDocument> { return std::make_unique<CVorlDoc>(); };
   tmpl.pfnCreateFrame = []() -> CMDIChildWnd* { return new CChildFrame; };
@@ -46,6 +49,13 @@ bool CVorlApp::InitInstance() {
   // 7. The command line; no file asks for nothing, not for an empty document.
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
+  if (cmdInfo.m_bBadThreads) {
+    std::cerr << "--threads: a count from 0 to " << kMaxParallelThreads << " expected\n";
+    m_nExitCode = 2;
+    return false;
+  }
+  if (cmdInfo.m_nThreads >= 0) SetParallelThreads(cmdInfo.m_nThreads);
+  m_loadOptions.bFullRaster = cmdInfo.m_bFullRaster;
   if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
     cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
   // 8.

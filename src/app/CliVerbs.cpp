@@ -11,6 +11,7 @@
 #include "DocLoader.h"
 #include "Export.h"
 #include "ExportOptions.h"
+#include "Parallel.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "Text.h"
@@ -23,12 +24,16 @@ const char kUsage[] =
     "  vorl /p FILE                   print FILE on the default printer and end\n"
     "  vorl /pt FILE PRINTER DRIVER PORT\n"
     "  vorl /Unregister               remove the stored settings\n"
-    "  vorl --info FILE               print rows=R cols=C min=MIN max=MAX\n"
+    "  vorl [--full] FILE             --full: a raster beyond 4096x4096 cells read whole\n"
+    "  vorl --info [--threads N] [--full] FILE\n"
+    "                                 print rows=R cols=C min=MIN max=MAX, and for a raster\n"
+    "                                 driver=NAME missing=N pixel=WxH crs=\"NAME\"\n"
     "  vorl --export OUT [options] FILE\n"
     "                                 draw FILE into OUT (.png, .svg, .pdf or .trace)\n"
     "  vorl --help | --version\n"
     "\n"
     "export options:\n"
+    "  --full                  a large raster read whole instead of reduced\n"
     "  --size WxH              client area in pixels (default 800x600)\n"
     "  --paper WxH             printable area in mm (default 210x297); a printed page\n"
     "  --angles X,Y,Z          rotation angles in degrees\n"
@@ -40,24 +45,60 @@ const char kUsage[] =
     "  --fill N                0 outline, 1 background, 2 full colour, 3 flat shading\n"
     "  --border 0|1  --layer N (1 box, 2 title, 4 legend)\n"
     "  --title TEXT  --axes X,Y,Z\n"
-    "  --fore C  --back C  --contour-color C   colours as 0xBBGGRR\n";
+    "  --fore C  --back C  --contour-color C   colours as 0xBBGGRR\n"
+    "  --threads N             threads for loading and drawing (default: VORL_THREADS,\n"
+    "                          else all of the machine's; 1 works sequentially)\n";
+
+// The fields --info adds for a grid read through GDAL.
+std::string RasterInfoFields(const CVorlDoc& doc) {
+  const CVorlDoc::RasterSource& src = doc.m_raster;
+  std::string s = FormatC(" driver=%s missing=%llu", src.strDriver.c_str(),
+                          static_cast<unsigned long long>(doc.m_nMissing));
+  if (src.bHasPixelSize) s += FormatC(" pixel=%.15gx%.15g", src.dPixelX, src.dPixelY);
+  if (!src.strCrs.empty()) s += " crs=\"" + src.strCrs + "\"";
+  if (src.bReduced)
+    s += FormatC(" (reduced from %lldx%lld)", static_cast<long long>(src.nFullCols),
+                 static_cast<long long>(src.nFullRows));
+  return s;
+}
 
 int RunInfo(int argc, char** argv) {
-  if (argc != 3) {
+  LoadOptions load;
+  std::vector<std::string> files;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--full") {
+      load.bFullRaster = true;
+    } else if (a == "--threads" && i + 1 < argc) {
+      int n = 0;
+      if (!ParseThreadCount(argv[i + 1], &n)) {
+        std::cerr << "--threads: malformed value '" << argv[i + 1] << "'\n";
+        return EXPORT_USAGE;
+      }
+      SetParallelThreads(n);
+      ++i;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 1) {
     std::cerr << "--info: exactly one FILE expected\n";
     return EXPORT_USAGE;
   }
-  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(argv[2]);
+  LoadStatus status = LoadStatus::ok;
+  std::string reason;
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(files[0], load, &status, &reason);
   if (!pDoc) {
-    std::cerr << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
+    std::cerr << OpenFailureText(status, reason) << '\n';
     return EXPORT_FAILED;
   }
   if (pDoc->m_pData && pDoc->m_nRows > 0 && pDoc->m_nCols > 0)
     std::cout << FormatC("rows=%d cols=%d min=%.17g max=%.17g", pDoc->m_nRows, pDoc->m_nCols,
-                         pDoc->m_dMin, pDoc->m_dMax)
-              << '\n';
+                         pDoc->m_dMin, pDoc->m_dMax);
   else
-    std::cout << "rows=0 cols=0\n";
+    std::cout << "rows=0 cols=0";
+  if (!pDoc->m_raster.strDriver.empty()) std::cout << RasterInfoFields(*pDoc);
+  std::cout << '\n';
   return std::cout.flush() ? EXPORT_OK : EXPORT_FAILED;
 }
 
@@ -69,6 +110,7 @@ int RunExportVerb(int argc, char** argv) {
     std::cerr << error << '\n';
     return EXPORT_USAGE;
   }
+  if (opts.threads) SetParallelThreads(*opts.threads);
   return RunExport(opts, std::cerr);
 }
 

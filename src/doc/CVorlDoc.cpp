@@ -1,11 +1,13 @@
 #include "CVorlDoc.h"
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <new>
 #include <unistd.h>
 
 #include "File.h"
+#include "GridChunks.h"
 #include "GridText.h"
 #include "MappedText.h"
 
@@ -32,6 +34,10 @@ void CheckAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held
 }
 
 }  // namespace
+
+void CheckGridAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held) {
+  CheckAllocation(count, size, held);
+}
 
 CVorlDoc::~CVorlDoc() { delete[] m_pData; }
 
@@ -67,7 +73,8 @@ void CVorlDoc::Serialize(CArchive& ar) {
 
 void CVorlDoc::LoadText(const char* text, std::size_t len) { LoadText(text, len, false); }
 
-// Loads the grid from the text, in two passes: the extent, then the cells. Either the grid is
+// Loads the grid from the text, in two passes: the extent, then the cells and their range, each
+// spread over the threads by chunks of lines (the same result for any thread count). Either the grid is
 // complete (rows x cols >= 4 cells, value range set) or the document has none (counts 0,
 // m_pData null); a CMemoryException leaves it without a grid too. A mapped text that loses
 // pages under the passes (the file was cut short meanwhile) loads as a short read does.
@@ -76,15 +83,13 @@ void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {
   m_pData = nullptr;
   m_nCols = 0;
   m_nRows = 0;
+  m_bHasMissing = false;
+  m_nMissing = 0;
 
   std::size_t held = len;  // the caller's text stays in memory while the cells are made
-  GridExtent ext;
-  if (mapped) {
-    if (!GuardedScanExtent(text, held, &len, &ext)) return;
-  } else {
-    len = GridTextLength(text, len);
-    ext = GridScanExtent(text, len);
-  }
+  GridLayout layout;
+  if (!GridScanLayout(text, held, GridChunkCount(held), mapped, &layout)) return;
+  const GridExtent ext = layout.ext;
   if (ext.rows == 0 || ext.cols == 0) return;
   // rows x cols exactly: a product beyond 64 bits is surely more than 3 cells.
   bool overflow = ext.cols > std::numeric_limits<std::uint64_t>::max() / ext.rows;
@@ -97,25 +102,59 @@ void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {
   std::unique_ptr<double[]> cells(new (std::nothrow) double[std::size_t(n)]);
   if (!cells) throw CMemoryException();
 
-  if (mapped) {
-    if (!GuardedFillCells(text, len, cells.get(), ext.rows, ext.cols)) return;
-  } else {
-    GridFillCells(text, len, cells.get(), ext.rows, ext.cols);
-  }
-
-  double dMin = cells[0];
-  double dMax = cells[0];
-  for (std::uint64_t i = 1; i < n; ++i) {
-    double v = cells[i];
-    if (v < dMin)
-      dMin = v;
-    else if (v > dMax)
-      dMax = v;
-  }
+  double dMin = 0.0, dMax = 0.0;
+  if (!GridFillLayout(text, layout, cells.get(), mapped, &dMin, &dMax)) return;
 
   m_pData = cells.release();
   m_nCols = std::int32_t(ext.cols);
   m_nRows = std::int32_t(ext.rows);
   m_dMin = dMin;
   m_dMax = dMax;
+}
+
+void CVorlDoc::SetGrid(std::unique_ptr<double[]> cells, std::int32_t rows, std::int32_t cols) {
+  delete[] m_pData;
+  m_pData = nullptr;
+  m_nCols = 0;
+  m_nRows = 0;
+  m_bHasMissing = false;
+  m_nMissing = 0;
+  if (!cells || rows <= 0 || cols <= 0) return;
+  const std::uint64_t n = std::uint64_t(rows) * std::uint64_t(cols);
+  if (n < 4) return;
+
+  // The range rule of the text loader, over the present cells only.
+  std::uint64_t missing = 0;
+  std::uint64_t i = 0;
+  while (i < n && std::isnan(cells[i])) ++i;
+  if (i == n) {
+    m_nMissing = n;  // counted for --info; there is no grid
+    return;
+  }
+  missing = i;
+  double dMin = cells[i];
+  double dMax = cells[i];
+  for (++i; i < n; ++i) {
+    double v = cells[i];
+    if (std::isnan(v)) {
+      ++missing;
+    } else if (v < dMin) {
+      dMin = v;
+    } else if (v > dMax) {
+      dMax = v;
+    }
+  }
+  m_pData = cells.release();
+  m_nCols = cols;
+  m_nRows = rows;
+  m_dMin = dMin;
+  m_dMax = dMax;
+  m_nMissing = missing;
+  m_bHasMissing = missing != 0;
+}
+
+CString CVorlDoc::GetFrameTitle() const {
+  if (!m_raster.bReduced) return GetTitle();
+  return GetTitle() + " (reduced from " + std::to_string(m_raster.nFullCols) + "x" +
+         std::to_string(m_raster.nFullRows) + ")";
 }

@@ -1,8 +1,11 @@
 #include "MappedText.h"
 
+#include <atomic>
 #include <csetjmp>
 #include <csignal>
 #include <sys/mman.h>
+
+#include "Parallel.h"
 
 MappedText::~MappedText() {
   if (m_pData) ::munmap(const_cast<char*>(m_pData), m_nLength);
@@ -10,7 +13,7 @@ MappedText::~MappedText() {
 
 bool MappedText::Map(int fd, std::uint64_t length) {
   if (fd < 0 || length == 0 || length > std::uint64_t(SIZE_MAX)) return false;
-  void* p = ::mmap(nullptr, std::size_t(length), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  void* p = ::mmap(nullptr, std::size_t(length), PROT_READ, MAP_PRIVATE, fd, 0);
   if (p == MAP_FAILED) return false;
   ::madvise(p, std::size_t(length), MADV_SEQUENTIAL);
   m_pData = static_cast<const char*>(p);
@@ -30,24 +33,49 @@ extern "C" void OnBusError(int sig) {
   std::raise(sig);
 }
 
-// Runs fn with SIGBUS turned into a false result; the previous handler is restored after.
+// The SIGBUS handler installed for as long as this lives; the previous one restored after. A
+// fault is delivered to the thread that touched the lost page, which jumps back to its own
+// guarded section.
+class BusGuard {
+ public:
+  BusGuard() {
+    struct sigaction act {};
+    act.sa_handler = OnBusError;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_NODEFER;
+    m_bOk = ::sigaction(SIGBUS, &act, &m_old) == 0;
+  }
+  ~BusGuard() {
+    if (m_bOk) ::sigaction(SIGBUS, &m_old, nullptr);
+  }
+  BusGuard(const BusGuard&) = delete;
+  BusGuard& operator=(const BusGuard&) = delete;
+  bool Ok() const { return m_bOk; }
+
+ private:
+  struct sigaction m_old {};
+  bool m_bOk = false;
+};
+
+// Runs fn on this thread with a SIGBUS in it turned into a false result; a BusGuard must live.
 template <class Fn>
-bool RunGuarded(Fn fn) noexcept {
-  struct sigaction act {}, old {};
-  act.sa_handler = OnBusError;
-  sigemptyset(&act.sa_mask);
-  act.sa_flags = SA_NODEFER;
-  if (::sigaction(SIGBUS, &act, &old) != 0) return false;
+bool RunJumpGuarded(Fn& fn) noexcept {
   sigjmp_buf jump;
   volatile bool ok = false;
+  sigjmp_buf* volatile outer = t_pBusJump;
   if (sigsetjmp(jump, 1) == 0) {
     t_pBusJump = &jump;
     fn();
     ok = true;
   }
-  t_pBusJump = nullptr;
-  ::sigaction(SIGBUS, &old, nullptr);
+  t_pBusJump = outer;
   return ok;
+}
+
+template <class Fn>
+bool RunGuarded(Fn fn) noexcept {
+  BusGuard guard;
+  return guard.Ok() && RunJumpGuarded(fn);
 }
 
 }  // namespace
@@ -63,4 +91,15 @@ bool GuardedScanExtent(const char* text, std::size_t len, std::size_t* pTextLen,
 bool GuardedFillCells(const char* text, std::size_t len, double* cells, std::uint64_t rows,
                       std::uint64_t cols) noexcept {
   return RunGuarded([&] { GridFillCells(text, len, cells, rows, cols); });
+}
+
+bool GuardedParallelRun(std::size_t parts, const std::function<void(std::size_t)>& fn) {
+  BusGuard guard;
+  if (!guard.Ok()) return false;
+  std::atomic<bool> ok{true};
+  ParallelRun(parts, [&](std::size_t part) {
+    auto one = [&] { fn(part); };
+    if (!RunJumpGuarded(one)) ok.store(false, std::memory_order_relaxed);
+  });
+  return ok.load(std::memory_order_relaxed);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "GridText.h"
 
@@ -36,3 +37,8 @@ bool GuardedScanExtent(const char* text, std::size_t len, std::size_t* pTextLen,
 // GridFillCells likewise.
 bool GuardedFillCells(const char* text, std::size_t len, double* cells, std::uint64_t rows,
                       std::uint64_t cols) noexcept;
+
+// ParallelRun (see Parallel.h) with each part guarded the same way: false when any part lost
+// pages (the other parts still run to their end). fn must hold only plain values in the frames
+// it leaves by the jump.
+bool GuardedParallelRun(std::size_t parts, const std::function<void(std::size_t)>& fn);

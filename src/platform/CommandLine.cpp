@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "Parallel.h"
+
 namespace {
 bool EqualNoCase(const CString& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -18,7 +20,21 @@ bool IsCommandLineSwitch(const CString& arg) {
 
 CCommandLineInfo ParseCommandLine(const std::vector<CString>& args) {
   CCommandLineInfo info;
-  for (const CString& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const CString& arg = args[i];
+    if (arg == "--threads") {
+      int n = 0;
+      if (i + 1 < args.size() && ParseThreadCount(args[i + 1], &n))
+        info.m_nThreads = n;
+      else
+        info.m_bBadThreads = true;
+      ++i;
+      continue;
+    }
+    if (arg == "--full") {
+      info.m_bFullRaster = true;
+      continue;
+    }
     if (IsCommandLineSwitch(arg)) {
       const CString name = arg.substr(1);
       if (name == "pt") {

@@ -1,8 +1,9 @@
-// The one conversion of a double to an integer, and integer sums that wrap like the
+// The one conversion of a double to an integer, and an integer type whose sums wrap like the
 // platform's 32-bit integers.
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 
@@ -22,20 +23,54 @@ constexpr int TableIndex(double v, int size) noexcept {
   return i;
 }
 
-// 32-bit two's-complement arithmetic without undefined behaviour.
-constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b) noexcept {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) noexcept {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-constexpr std::int32_t WrapMul(std::int32_t a, std::int32_t b) noexcept {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-constexpr std::int32_t WrapNeg(std::int32_t a) noexcept { return WrapSub(0, a); }
-// Integer division truncating toward zero; INT_MIN / -1 wraps to INT_MIN, x / 0 gives 0.
-constexpr std::int32_t WrapDiv(std::int32_t a, std::int32_t b) noexcept {
-  if (b == 0) return 0;
-  if (b == -1) return WrapNeg(a);
-  return a / b;
-}
+// A 32-bit integer whose +, - and * wrap like the platform's 32-bit integers (two's
+// complement, without undefined behaviour) and whose / truncates toward zero, x / 0 giving 0
+// and INT_MIN / -1 wrapping to INT_MIN. It mixes with int; with a double it is its value.
+class WrapInt;
+template <class T>
+concept WrapOperand = std::same_as<T, WrapInt> || std::same_as<T, std::int32_t>;
+template <class A, class B>
+concept WrapOperands = WrapOperand<A> && WrapOperand<B> &&
+                       (std::same_as<A, WrapInt> || std::same_as<B, WrapInt>);
+
+class WrapInt {
+ public:
+  constexpr WrapInt() = default;
+  template <std::same_as<std::int32_t> T>
+  constexpr WrapInt(T v) noexcept : m_v(v) {}
+  constexpr operator std::int32_t() const noexcept { return m_v; }
+
+  friend constexpr WrapInt operator-(WrapInt a) noexcept { return WrapInt(0) - a; }
+  template <class A, class B>
+    requires WrapOperands<A, B>
+  friend constexpr WrapInt operator+(A a, B b) noexcept {
+    return From(U(a) + U(b));
+  }
+  template <class A, class B>
+    requires WrapOperands<A, B>
+  friend constexpr WrapInt operator-(A a, B b) noexcept {
+    return From(U(a) - U(b));
+  }
+  template <class A, class B>
+    requires WrapOperands<A, B>
+  friend constexpr WrapInt operator*(A a, B b) noexcept {
+    return From(U(a) * U(b));
+  }
+  template <class A, class B>
+    requires WrapOperands<A, B>
+  friend constexpr WrapInt operator/(A a, B b) noexcept {
+    const std::int32_t x = a, y = b;
+    if (y == 0) return WrapInt(0);
+    if (y == -1) return -WrapInt(x);
+    return WrapInt(x / y);
+  }
+
+ private:
+  static constexpr std::uint32_t U(std::int32_t v) noexcept { return std::uint32_t(v); }
+  static constexpr WrapInt From(std::uint32_t v) noexcept { return WrapInt(std::int32_t(v)); }
+
+  std::int32_t m_v = 0;
+};
+
+// TruncToInt as a wrapping integer, for the page arithmetic of the view.
+constexpr WrapInt Trunc(double v) noexcept { return WrapInt(TruncToInt(v)); }

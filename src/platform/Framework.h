@@ -2,7 +2,9 @@
 // CViewHost (a widget on screen, a headless host for export and tests).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CDC.h"
@@ -35,6 +37,8 @@ class CDocument : public CCmdTarget {
   virtual void Serialize(CArchive& ar) = 0;
   const CString& GetTitle() const { return m_strTitle; }
   void SetTitle(const CString& title) { m_strTitle = title; }
+  // What the document's windows show as their title; the title unless a document says more.
+  virtual CString GetFrameTitle() const { return m_strTitle; }
   const CString& GetPathName() const { return m_strPathName; }
   void SetPathName(const CString& path) { m_strPathName = path; }
   BOOL IsModified() const { return m_bModified; }
@@ -51,6 +55,10 @@ struct CMenuItem {
   UINT nID = 0;
   CString strText;
 };
+
+// Key and button state of a mouse message (nFlags), and the wheel turn of one notch.
+enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
+inline constexpr int WHEEL_DELTA = 120;
 
 // The window a view lives in. Client coordinates are pixels with (0, 0) at the top left.
 class CViewHost {
@@ -72,6 +80,11 @@ class CViewHost {
   virtual void SetPaneText(int nPane, const CString& text) {}
   // Shows a popup menu at a screen point; returns the chosen command or 0.
   virtual UINT TrackPopupMenu(const std::vector<CMenuItem>& items, CPoint screenPt) { return 0; }
+  // A pass in progress asks this between pieces of its work, on the thread it runs on: true
+  // when it is to stop (what it has drawn is dropped).
+  virtual bool PassCancelled() const { return false; }
+  // How far the pass in progress has come: done of total.
+  virtual void PassProgress(std::int64_t done, std::int64_t total) {}
 };
 
 class CView : public CCmdTarget {
@@ -80,6 +93,12 @@ class CView : public CCmdTarget {
   CDocument* GetDocument() const { return m_pDocument; }
 
   virtual void OnDraw(CDC* pDC) = 0;
+  // A copy of the display state that draws a screen pass on a thread of its own, with a host of
+  // its own, while this view lives on; the document is only read. nullptr: screen passes are
+  // drawn by this view on the interface thread.
+  virtual std::unique_ptr<CView> CopyForPass() const { return nullptr; }
+  // The pass drawn by such a copy is on screen: takes over what it wrote for later input.
+  virtual void OnPassShown(const CView& pass) {}
   virtual void OnInitialUpdate() { InvalidateRect(TRUE); }
   virtual void OnDestroy() {}
 
@@ -91,6 +110,10 @@ class CView : public CCmdTarget {
   virtual void OnLButtonDblClk(UINT nFlags, CPoint point) {}
   virtual void OnMouseMove(UINT nFlags, CPoint point) {}
   virtual void OnRButtonDown(UINT nFlags, CPoint point) {}
+  virtual void OnMButtonDown(UINT nFlags, CPoint point) {}
+  virtual void OnMButtonUp(UINT nFlags, CPoint point) {}
+  // zDelta: the wheel turn in 1/120 of a notch, positive away from the user.
+  virtual void OnMouseWheel(UINT nFlags, int zDelta, CPoint point) {}
   virtual void OnCaptureChanged() {}
 
   // Window services, forwarded to the host (harmless when there is none).
@@ -107,6 +130,10 @@ class CView : public CCmdTarget {
     *r = CRect(a.x, a.y, b.x, b.y);
   }
   void ClipCursor(const CRect* r) { if (m_pHost) m_pHost->ClipCursor(r); }
+  bool PassCancelled() const { return m_pHost && m_pHost->PassCancelled(); }
+  void PassProgress(std::int64_t done, std::int64_t total) {
+    if (m_pHost) m_pHost->PassProgress(done, total);
+  }
 
   CDocument* m_pDocument = nullptr;
   CViewHost* m_pHost = nullptr;

@@ -122,9 +122,8 @@ bool WriteFileWhole(const std::string& path, const std::function<bool(const std:
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return Fail(error, path, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
-    // A device or FIFO is written in place: renaming over it would replace the node itself.
-    errno = 0;
-    return write(target) ? true : Fail(error, path, 0);
+    if (error) *error = "cannot write " + path + ": not a regular file";
+    return false;
   }
 
   std::lock_guard<std::mutex> lock(g_writeMutex);

@@ -9,11 +9,12 @@
 // them).
 //
 // A symbolic link is followed to the file it names, so the link stays and its target gets the
-// new content. When that file is a regular file or does not exist yet, `write` fills a new file
-// beside it, which is synced and then renamed over it only when everything succeeded: a
+// new content. That file must be a regular file or not exist yet: `write` fills a new file
+// beside it, which is synced and then renamed over it only when everything succeeded; a
 // failure, or the process ending under SIGINT, SIGTERM or SIGHUP meanwhile, leaves the old
-// file as it was and removes the new one. A file that is not a regular file (a device, a
-// FIFO) cannot be replaced, so it is written directly. A directory is refused.
+// file as it was and removes the new one. Anything else under the name (a device, a FIFO, a
+// folder) is refused: a rename would put a plain file in its place, and writing into it could
+// block or go where no file is kept.
 //
 // Returns false with *error set (naming the file and, where known, the reason) when the file
 // was not written whole.

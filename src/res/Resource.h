@@ -49,10 +49,17 @@ enum : UINT {
   IDS_IDLEMESSAGE = 57345,
   IDS_OPENFILE = 61440,
   IDS_ALLFILTER = 61442,
+  IDS_GRIDFILTER = 61443,
   IDP_FAILED_TO_OPEN_DOC = 61700,
   IDP_UNREGISTERED = 61728,
   IDP_NO_PRINTER = 61729,
   IDP_PRINT_FAILED = 61730,
+
+  // The picture commands: the save dialog's filters and the failed write.
+  IDS_FILTER_PNG = 200,
+  IDS_FILTER_SVG = 201,
+  IDS_FILTER_PDF = 202,
+  IDP_FAILED_TO_SAVE_IMAGE = 203,
 };
 
 // The first window-menu entry number used for the list of child windows.

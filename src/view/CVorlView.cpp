@@ -6,14 +6,23 @@
 
 namespace K = SettingsKeys;
 
+namespace {
+// Orientation, zoom and row stretch of a new view.
+constexpr double kDefaultAngleX = 337.5;
+constexpr double kDefaultAngleY = 45.0;
+constexpr double kDefaultAngleZ = 0.0;
+constexpr double kDefaultZoom = 1.0;
+constexpr double kDefaultYScale = 1.0;
+}  // namespace
+
 CVorlView::CVorlView()
-    : m_dZoom(1.0),
-      m_dAngleX(337.5),
-      m_dAngleY(45.0),
-      m_dAngleZ(0.0),
+    : m_dZoom(kDefaultZoom),
+      m_dAngleX(kDefaultAngleX),
+      m_dAngleY(kDefaultAngleY),
+      m_dAngleZ(kDefaultAngleZ),
       m_crFore(0x800000),
       m_crBack(0xFFFFFF),
-      m_dYScale(1.0),
+      m_dYScale(kDefaultYScale),
       m_dZScale(1.0),
       m_crContour(0xFF0000),
       m_bContourColor(1),
@@ -42,10 +51,7 @@ void CVorlView::OnInitialUpdate() {
     m_dContourMax = m_dZMax;
     const double d = m_dZMax - m_dZMin;
     m_dContourPitch = d * 0.1;
-    const double a = cols / d;
-    const double b = rows / d;
-    m_dZScale = a < b ? a : b;
-    if (m_dZScale > 1.0) m_dZScale = 1.0;
+    m_dZScale = DefaultZScale();
   } else {
     // No grid: nothing is drawn; the dialogs still show finite values.
     m_dZMin = m_dZMax = 0.0;
@@ -63,6 +69,27 @@ void CVorlView::OnInitialUpdate() {
   m_nMeshFillStyle = s.GetProfileInt(K::kView, K::kMeshFillStyle, 0);
   m_bContourColor = s.GetProfileInt(K::kView, K::kContourType, 1);
   m_crContour = COLORREF(s.GetProfileInt(K::kView, K::kContourColor, 0xFF0000));
+}
+
+// The fit of the value range to the grid's larger side, at most 1; 1 without a grid.
+double CVorlView::DefaultZScale() const {
+  const CVorlDoc* pDoc = GetDocument();
+  if (!pDoc || !pDoc->m_pData) return 1.0;
+  const double d = pDoc->m_dMax - pDoc->m_dMin;
+  const double a = pDoc->m_nCols / d;
+  const double b = pDoc->m_nRows / d;
+  const double fit = a < b ? a : b;
+  return fit > 1.0 ? 1.0 : fit;
+}
+
+void CVorlView::OnViewReset() {
+  m_dAngleX = kDefaultAngleX;
+  m_dAngleY = kDefaultAngleY;
+  m_dAngleZ = kDefaultAngleZ;
+  m_dZoom = kDefaultZoom;
+  m_dYScale = kDefaultYScale;
+  m_dZScale = DefaultZScale();
+  SetVisibleRange(0, 0, 0, 0);  // the whole grid, and the repaint
 }
 
 void CVorlView::OnDestroy() {
@@ -101,6 +128,9 @@ constexpr CommandEntry kCommands[] = {
     {ID_SET_MESH, &CVorlView::OnSetMesh, nullptr},
     {ID_SET_TITLE, &CVorlView::OnSetTitle, nullptr},
     {ID_SET_SCALE, &CVorlView::OnSetScale, nullptr},
+    {ID_VIEW_RESET, &CVorlView::OnViewReset, nullptr},
+    {ID_FILE_SAVE_IMAGE, &CVorlView::OnFileSaveImage, nullptr},
+    {ID_EDIT_COPY, &CVorlView::OnEditCopy, nullptr},
 };
 }  // namespace
 

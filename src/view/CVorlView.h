@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Convert.h"
@@ -30,10 +31,13 @@ enum : UINT {
   ID_ROTATE_YMINUS = 32791,
   ID_ZOOM_IN = 32795,
   ID_ZOOM_OUT = 32797,
+  ID_FILE_SAVE_IMAGE = 32798,
+  ID_VIEW_RESET = 32799,
+  ID_EDIT_COPY = 57634,
 };
 
-// Virtual key codes of the arrow keys.
-enum : UINT { VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28 };
+// Virtual key codes of the arrow keys and Home.
+enum : UINT { VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28 };
 
 class CVorlView : public CView {
  public:
@@ -45,9 +49,14 @@ class CVorlView : public CView {
   void OnInitialUpdate() override;
   void OnDestroy() override;
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
+  // Home and its command: angles, zoom, stretches and visible range as a new view of the grid
+  // has them; then a repaint.
+  void OnViewReset();
 
   // Drawing passes (CVorlView_Draw.cpp).
   void OnDraw(CDC* pDC) override;
+  std::unique_ptr<CView> CopyForPass() const override;
+  void OnPassShown(const CView& pass) override;
   void PreparePage(CDC* pDC);
   void DrawMesh(CDC* pDC);
   void DrawBoundingBox(CDC* pDC);
@@ -57,9 +66,11 @@ class CVorlView : public CView {
 
   // One cell as DrawMesh hands it to the contour step: the corner values a (r, c), b (r, c + 1),
   // c (r + 1, c + 1), d (r + 1, c) and the offsets of corner a.
+  // A cell spans w columns and h rows: 1 and 1 but in the reduced pictures of a rotation drag.
   struct MeshCell {
     double va, vb, vc, vd;
     double x0, y0;
+    double w = 1.0, h = 1.0;
   };
   // Values of the contour step that hold for a whole pass, set up by DrawMesh.
   struct ContourPass {
@@ -71,13 +82,21 @@ class CVorlView : public CView {
     const double* pLevels = nullptr;  // the levels of the pass, ascending
     std::size_t nLevels = 0;
   };
-  // Contour lines of one cell, level by level; called by DrawMesh after each cell.
+  // The contour levels of a pass, with its colour ramp and single-colour pen.
+  ContourPass PrepareContours(const COLORREF* ramp, CPen* pContourPen);
+  // Contour lines of one cell, level by level; called by the mesh pass after each cell.
   void DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass);
+  // The line of one level through one cell.
+  void DrawLevelLine(CDC* pDC, const MeshCell& cell, double L, const ContourPass& pass);
   // The levels first, first + pitch, ... (repeated addition) up to the last level bound, into
   // levels; ends early when adding the pitch no longer changes the level, and after kMaxLevels.
   static void BuildContourLevels(double first, double last, double pitch,
                                  std::vector<double>* levels);
   static constexpr std::size_t kMaxContourLevels = 1000000;
+
+  // Visible columns and rows less one, with the wrapping of 32-bit integers.
+  WrapInt ColSpan() const { return WrapInt(m_nColMax) - m_nColMin; }
+  WrapInt RowSpan() const { return WrapInt(m_nRowMax) - m_nRowMin; }
 
   // Projection of a grid point given by its offsets from the rotation centre (dz already
   // stretched): the logical point of the page.
@@ -95,6 +114,9 @@ class CVorlView : public CView {
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnLButtonDblClk(UINT nFlags, CPoint point) override;
   void OnRButtonDown(UINT nFlags, CPoint point) override;
+  void OnMButtonDown(UINT nFlags, CPoint point) override;
+  void OnMButtonUp(UINT nFlags, CPoint point) override;
+  void OnMouseWheel(UINT nFlags, int zDelta, CPoint point) override;
   void OnCaptureChanged() override;
   void SetVisibleRange(int colMin, int rowMin, int colMax, int rowMax);
   void OnRotateXPlus();
@@ -109,6 +131,13 @@ class CVorlView : public CView {
   void OnUpdateViewBox(CCmdUI* pCmdUI);
   void OnUpdateViewTitle(CCmdUI* pCmdUI);
   void OnUpdateViewLegend(CCmdUI* pCmdUI);
+
+  // The picture as a file or on the clipboard (CVorlView_Picture.cpp).
+  void OnFileSaveImage();
+  void OnEditCopy();
+  // Writes the picture at the client size to path, as the format its extension names (.png,
+  // .svg, .pdf); false when it could not be written whole (nothing is left under path then).
+  bool SavePicture(const CString& path) const;
 
   // Settings dialogs (CVorlView_Settings.cpp).
   void OnSetColor();
@@ -159,7 +188,28 @@ class CVorlView : public CView {
   // between does not change a crop.
   double m_dScreenScale = 0.0;
 
+  // Set while a rotation drag has turned the surface: the mesh and contours are then drawn from
+  // every k-th row and column only (ReducedGridStride), so that the pictures follow the pointer.
+  bool m_bReducedGrid = false;
+  // The stride k of such a picture for a visible range of nCols x nRows grid points: the smallest
+  // that leaves at most kMaxReducedCells cells, the last row and column always kept.
+  static int ReducedGridStride(int nCols, int nRows);
+  static constexpr long long kMaxReducedCells = 250000;
+
  private:
+  // The value stretch a new view of the document starts with.
+  double DefaultZScale() const;
+
+  // A rotation drag: the button that holds it (MK_MBUTTON or MK_LBUTTON, 0: none) and the
+  // point of its latest move.
+  UINT m_nRotateButton = 0;
+  CPoint m_ptRotateLast;
+  void BeginRotate(UINT nButton, CPoint point);
+  void RotateTo(CPoint point);
+  void EndRotate();
+  // The part of a wheel notch turned so far (high-resolution wheels send fractions).
+  int m_nWheelDelta = 0;
+
   // Contour levels of the current pass; kept so that its storage is reused by later passes.
   std::vector<double> m_vContourLevels;
 };

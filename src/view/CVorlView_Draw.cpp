@@ -1,4 +1,5 @@
 // The drawing sequence of a pass, the page set-up that opens it and the frame that closes it.
+#include <algorithm>
 #include <cmath>
 
 #include "CVorlView.h"
@@ -7,20 +8,42 @@
 
 void CVorlView::OnDraw(CDC* pDC) {
   // Fewer than two visible columns or rows: nothing to draw, nothing changes.
-  if (WrapSub(m_nColMax, m_nColMin) < 1 || WrapSub(m_nRowMax, m_nRowMin) < 1) return;
+  if (ColSpan() < 1 || RowSpan() < 1) return;
   PreparePage(pDC);
   DrawMesh(pDC);
+  if (PassCancelled()) return;  // the picture is dropped: the rest is not worth drawing
   if (m_nLayer & LAYER_BOX) DrawBoundingBox(pDC);
   if (m_nLayer & LAYER_TITLE) DrawTitle(pDC);
   if ((m_nLayer & LAYER_LEGEND) && m_bContourColor && m_dContourPitch > 0) DrawLegend(pDC);
   DrawFrame(pDC);
 }
 
+// The copy has no host until the pass gives it one, and no levels: the pass builds its own.
+std::unique_ptr<CView> CVorlView::CopyForPass() const {
+  auto copy = std::make_unique<CVorlView>(*this);
+  copy->m_pHost = nullptr;
+  copy->m_vContourLevels = {};
+  return copy;
+}
+
+// What the page set-up of the pass on screen wrote; the crop maps with its scale.
+void CVorlView::OnPassShown(const CView& pass) {
+  const auto& p = static_cast<const CVorlView&>(pass);
+  m_dPageWidth = p.m_dPageWidth;
+  m_dPageHeight = p.m_dPageHeight;
+  m_dScale = p.m_dScale;
+  m_dCenterX = p.m_dCenterX;
+  m_dCenterY = p.m_dCenterY;
+  m_dCenterZ = p.m_dCenterZ;
+  std::copy(p.m_dRot, p.m_dRot + 9, m_dRot);
+  m_dScreenScale = p.m_dScreenScale;
+}
+
 void CVorlView::PreparePage(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
-  const std::int32_t cw = rc.Width();
-  const std::int32_t ch = rc.Height();
+  const WrapInt cw = rc.Width();
+  const WrapInt ch = rc.Height();
 
   if (pDC->IsPrinting()) {
     // The largest rectangle of the window's shape that fits the printable area, origin at its
@@ -35,8 +58,8 @@ void CVorlView::PreparePage(CDC* pDC) {
       pDC->SetMapMode(MM_HIMETRIC);
       f = 100;
     }
-    const std::int32_t PW = WrapMul(wmm, f);
-    const std::int32_t PH = WrapMul(hmm, f);
+    const WrapInt PW = WrapInt(wmm) * f;
+    const WrapInt PH = WrapInt(hmm) * f;
     const double kx = double(PW) / double(cw);
     const double ky = double(PH) / double(ch);
     const double k = kx < ky ? kx : ky;
@@ -49,23 +72,23 @@ void CVorlView::PreparePage(CDC* pDC) {
     // One logical unit per pixel, y upward, origin at the client centre.
     pDC->SetMapMode(MM_ANISOTROPIC);
     pDC->SetWindowExt(cw, ch);
-    pDC->SetViewportExt(cw, WrapNeg(ch));
-    pDC->SetViewportOrg(WrapDiv(cw, 2), WrapDiv(ch, 2));
+    pDC->SetViewportExt(cw, -ch);
+    pDC->SetViewportOrg(cw / 2, ch / 2);
     m_dPageWidth = cw;
     m_dPageHeight = ch;
   }
 
-  const double sx = m_dPageWidth / WrapSub(m_nColMax, m_nColMin);
-  const double sy = m_dPageHeight / WrapSub(m_nRowMax, m_nRowMin);
+  const double sx = m_dPageWidth / ColSpan();
+  const double sy = m_dPageHeight / RowSpan();
   m_dScale = (sx < sy ? sx : sy) * m_dZoom;
   if (!pDC->IsPrinting()) m_dScreenScale = m_dScale;
 
-  const std::int32_t hx = TruncToInt(0.5 * m_dPageWidth);
-  const std::int32_t hy = TruncToInt(0.5 * m_dPageHeight);
-  const std::int32_t left = WrapNeg(WrapAdd(hx, 1));
-  const std::int32_t top = WrapAdd(hy, 1);
-  const std::int32_t right = WrapAdd(hx, 1);
-  const std::int32_t bottom = WrapNeg(WrapAdd(hy, 1));
+  const WrapInt hx = Trunc(0.5 * m_dPageWidth);
+  const WrapInt hy = Trunc(0.5 * m_dPageHeight);
+  const WrapInt left = -(hx + 1);
+  const WrapInt top = hy + 1;
+  const WrapInt right = hx + 1;
+  const WrapInt bottom = -(hy + 1);
 
   pDC->SetBkMode(TRANSPARENT);
 
@@ -91,8 +114,8 @@ void CVorlView::PreparePage(CDC* pDC) {
     m_pHost->SetPaneText(5, FormatC("Zoom=%7.4f", m_dZoom));
   }
 
-  m_dCenterX = m_nColMin + WrapSub(m_nColMax, m_nColMin) * 0.5;
-  m_dCenterY = m_nRowMin + WrapSub(m_nRowMax, m_nRowMin) * 0.5;
+  m_dCenterX = m_nColMin + ColSpan() * 0.5;
+  m_dCenterY = m_nRowMin + RowSpan() * 0.5;
   m_dCenterZ = m_dZMin + (m_dZMax - m_dZMin) * 0.5;
 
   const double rad = std::atan(1.0) / 45;
@@ -115,13 +138,13 @@ void CVorlView::DrawFrame(CDC* pDC) {
   if (!pDC->IsPrinting()) return;
   CPen pen(PS_SOLID, 5, m_crFore);
   CPen* pOldPen = pDC->SelectObject(&pen);
-  const std::int32_t a = TruncToInt(0.5 * m_dPageWidth);
-  const std::int32_t b = TruncToInt(0.5 * m_dPageHeight);
-  pDC->MoveTo(WrapNeg(a), WrapNeg(b));
-  pDC->LineTo(a, WrapNeg(b));
+  const WrapInt a = Trunc(0.5 * m_dPageWidth);
+  const WrapInt b = Trunc(0.5 * m_dPageHeight);
+  pDC->MoveTo(-a, -b);
+  pDC->LineTo(a, -b);
   pDC->LineTo(a, b);
-  pDC->LineTo(WrapNeg(a), b);
-  pDC->LineTo(WrapNeg(a), WrapNeg(b));
+  pDC->LineTo(-a, b);
+  pDC->LineTo(-a, -b);
   pDC->SelectObject(pOldPen);
   pen.DeleteObject();
 }

@@ -1,6 +1,9 @@
 // Keys, mouse and view commands: rotation, zoom, value stretch, the rubber-band crop and its
-// reset, the overlay toggles and the context menu.
+// reset, rotation by dragging, the wheel, the view reset, the overlay toggles and the context
+// menu.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,9 @@ constexpr double kZoomInFactor = 1.25;
 constexpr double kZoomOutFactor = 0.8;
 constexpr double kZScaleUpFactor = 1.5;
 constexpr double kZScaleDownFactor = 0.6666666666666666;
+
+// A rotation drag turns by this many degrees per pixel: 45 pixels make one key step.
+constexpr double kDragDegreesPerPixel = 0.5;
 
 // Position of the "設定(&S)" pop-up in the document menu.
 constexpr int kSettingsMenuPos = 2;
@@ -39,6 +45,14 @@ void CommandStepUp(double& angle) {
 void CommandStepDown(double& angle) {
   angle -= kAngleStep;
   if (angle < kLowerWrap) angle = kUpperWrap;
+}
+
+// An angle brought into [0, 360): the remainder of the division by 360, exact in doubles.
+double WrapAngle(double angle) {
+  double a = std::fmod(angle, kUpperWrap);
+  if (a < kLowerWrap) a += kUpperWrap;
+  if (!(a < kUpperWrap)) a = kLowerWrap;  // also NaN  // a tiny negative remainder rounds up to 360
+  return a;
 }
 
 // Set while the view gives up the capture itself, so that a capture-changed notification the
@@ -100,6 +114,7 @@ void CVorlView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_DOWN: KeyStepDown(m_dAngleX); break;
     case VK_RIGHT: KeyStepUp(m_dAngleY); break;
     case VK_LEFT: KeyStepDown(m_dAngleY); break;
+    case VK_HOME: OnViewReset(); changed = false; break;  // repaints itself
     default: changed = false; break;
   }
   if (changed) InvalidateRect(TRUE);
@@ -107,6 +122,12 @@ void CVorlView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CVorlView::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (nFlags & MK_SHIFT) {
+    // With Shift the left button turns the surface instead of drawing a band.
+    if (!HasCapture()) BeginRotate(MK_LBUTTON, point);
+    CView::OnLButtonDown(nFlags, point);
+    return;
+  }
   CRect rc;
   GetClientRect(&rc);
   SetCapture();
@@ -118,7 +139,9 @@ void CVorlView::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CVorlView::OnMouseMove(UINT nFlags, CPoint point) {
-  if (HasCapture()) {
+  if (HasCapture() && m_nRotateButton) {
+    RotateTo(point);
+  } else if (HasCapture()) {
     BandDC dc(m_pHost);
     if (dc.get()) InvertBand(*dc.get(), *this);
     m_ptDragEnd = point;
@@ -128,7 +151,12 @@ void CVorlView::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CVorlView::OnLButtonUp(UINT nFlags, CPoint point) {
-  if (HasCapture()) {
+  if (HasCapture() && m_nRotateButton) {
+    if (m_nRotateButton == MK_LBUTTON) {
+      RotateTo(point);
+      EndRotate();
+    }
+  } else if (HasCapture()) {
     {
       BandDC dc(m_pHost);
       ReleaseOwnCapture(*this);
@@ -141,14 +169,14 @@ void CVorlView::OnLButtonUp(UINT nFlags, CPoint point) {
       // m_dScreenScale pixels, columns grow to the right and rows downward.
       CRect rc;
       GetClientRect(&rc);
-      const std::int32_t hw = rc.right / 2;
-      const std::int32_t hh = rc.bottom / 2;
-      const double x1 = WrapSub(m_ptDragStart.x, hw);
-      const double x2 = WrapSub(m_ptDragEnd.x, hw);
-      const double y1 = WrapSub(m_ptDragStart.y, hh);
-      const double y2 = WrapSub(m_ptDragEnd.y, hh);
-      const double cx = WrapAdd(m_nColMin, m_nColMax) * 0.5;
-      const double cy = WrapAdd(m_nRowMin, m_nRowMax) * 0.5;
+      const WrapInt hw = rc.right / 2;
+      const WrapInt hh = rc.bottom / 2;
+      const double x1 = m_ptDragStart.x - hw;
+      const double x2 = m_ptDragEnd.x - hw;
+      const double y1 = m_ptDragStart.y - hh;
+      const double y2 = m_ptDragEnd.y - hh;
+      const double cx = (WrapInt(m_nColMin) + m_nColMax) * 0.5;
+      const double cy = (WrapInt(m_nRowMin) + m_nRowMax) * 0.5;
       const double s = m_dScreenScale;
       SetVisibleRange(TruncToInt(std::min(x1, x2) / s + cx), TruncToInt(std::min(y1, y2) / s + cy),
                       TruncToInt(std::max(x1, x2) / s + cx), TruncToInt(std::max(y1, y2) / s + cy));
@@ -166,6 +194,12 @@ void CVorlView::OnLButtonDblClk(UINT nFlags, CPoint point) {
 // the pointer): the drag ends without a crop, its band is erased and the cursor set free.
 void CVorlView::OnCaptureChanged() {
   if (g_bReleasingCapture) return;
+  if (m_nRotateButton) {
+    // A rotation drag ends where the pointer last was, with the full picture.
+    EndRotate();
+    CView::OnCaptureChanged();
+    return;
+  }
   if (HasCapture()) ReleaseOwnCapture(*this);
   ClipCursor(nullptr);
   BandDC dc(m_pHost);
@@ -174,15 +208,84 @@ void CVorlView::OnCaptureChanged() {
   CView::OnCaptureChanged();
 }
 
+// ---- rotation by dragging ----
+
+void CVorlView::OnMButtonDown(UINT nFlags, CPoint point) {
+  if (!HasCapture()) BeginRotate(MK_MBUTTON, point);
+  CView::OnMButtonDown(nFlags, point);
+}
+
+void CVorlView::OnMButtonUp(UINT nFlags, CPoint point) {
+  if (HasCapture() && m_nRotateButton == MK_MBUTTON) {
+    RotateTo(point);
+    EndRotate();
+  }
+  CView::OnMButtonUp(nFlags, point);
+}
+
+// The drag keeps the pointer (moves outside the window still turn) but does not confine it.
+void CVorlView::BeginRotate(UINT nButton, CPoint point) {
+  SetCapture();
+  m_nRotateButton = nButton;
+  m_ptRotateLast = point;
+}
+
+// Each move turns by the way from the previous point, so that keys, commands and dialogs used
+// during the drag keep their steps: to the right turns Y up, upward turns X up.
+void CVorlView::RotateTo(CPoint point) {
+  const double dx = double(std::int64_t(point.x) - m_ptRotateLast.x);
+  const double dy = double(std::int64_t(point.y) - m_ptRotateLast.y);
+  m_ptRotateLast = point;
+  const double ax = WrapAngle(m_dAngleX - kDragDegreesPerPixel * dy);
+  const double ay = WrapAngle(m_dAngleY + kDragDegreesPerPixel * dx);
+  if (ax == m_dAngleX && ay == m_dAngleY) return;
+  m_dAngleX = ax;
+  m_dAngleY = ay;
+  m_bReducedGrid = true;
+  InvalidateRect(TRUE);
+}
+
+// Gives the pointer back; when the drag drew reduced pictures, the full one follows.
+void CVorlView::EndRotate() {
+  m_nRotateButton = 0;
+  if (HasCapture()) ReleaseOwnCapture(*this);
+  if (m_bReducedGrid) {
+    m_bReducedGrid = false;
+    InvalidateRect(TRUE);
+  }
+}
+
+// ---- the wheel ----
+
+// Whole notches zoom (with Ctrl: stretch the values), one command step each; the rest of a
+// high-resolution turn waits for the next, and a turn the other way drops it.
+void CVorlView::OnMouseWheel(UINT nFlags, int zDelta, CPoint point) {
+  if (m_nWheelDelta != 0 && (zDelta > 0) != (m_nWheelDelta > 0)) m_nWheelDelta = 0;
+  const std::int64_t total = std::int64_t(m_nWheelDelta) + zDelta;
+  const std::int64_t notches = total / WHEEL_DELTA;
+  m_nWheelDelta = int(total % WHEEL_DELTA);
+  const bool stretch = (nFlags & MK_CONTROL) != 0;
+  for (std::int64_t i = 0; i < notches; ++i) {
+    if (stretch) m_dZScale *= kZScaleUpFactor;
+    else m_dZoom *= kZoomInFactor;
+  }
+  for (std::int64_t i = 0; i > notches; --i) {
+    if (stretch) m_dZScale *= kZScaleDownFactor;
+    else m_dZoom *= kZoomOutFactor;
+  }
+  if (notches != 0) InvalidateRect(TRUE);
+  CView::OnMouseWheel(nFlags, zDelta, point);
+}
+
 void CVorlView::SetVisibleRange(int colMin, int rowMin, int colMax, int rowMax) {
   if (colMin == 0 && rowMin == 0 && colMax == 0 && rowMax == 0) {
     const CVorlDoc* pDoc = GetDocument();
-    const std::int32_t cols = pDoc ? pDoc->m_nCols : 0;
-    const std::int32_t rows = pDoc ? pDoc->m_nRows : 0;
+    const WrapInt cols = pDoc ? pDoc->m_nCols : 0;
+    const WrapInt rows = pDoc ? pDoc->m_nRows : 0;
     m_nColMin = 0;
     m_nRowMin = 0;
-    m_nColMax = WrapSub(cols, 1);
-    m_nRowMax = WrapSub(rows, 1);
+    m_nColMax = cols - 1;
+    m_nRowMax = rows - 1;
   } else {
     // A crop only narrows, and never below two columns and two rows.
     const std::int32_t c0 = std::max<std::int32_t>(colMin, m_nColMin);

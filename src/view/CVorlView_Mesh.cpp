@@ -1,4 +1,14 @@
 // The surface mesh, cell by cell in grid order, with the contour lines of every cell.
+//
+// The pass reads top-down:
+//   DrawMesh          pens, ramps and contour levels of the pass; the visible rows in order
+//   VisibleCells      the cells of the visible range, every k-th row and column of it while a
+//                     rotation drag draws reduced pictures
+//   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours;
+//                     a cell with a missing corner is a hole
+//   CornerCache       a cell's projected corners; b and c are kept as the next cell's a and d
+//   FillCell          the cell's fill by style: outline, background, colour of the mean, shading
+//   DrawCellContours  the contour step: the levels that cross the cell, each by DrawLevelLine
 #include <algorithm>
 #include <cmath>
 
@@ -6,6 +16,103 @@
 #include "CVorlView.h"
 #include "ColorRamp.h"
 #include "Convert.h"
+
+using MeshCell = CVorlView::MeshCell;
+using ContourPass = CVorlView::ContourPass;
+
+namespace {
+
+// A cell ready to fill: its offsets, stretched heights and projected corners a, b, c, d.
+struct CellFigure {
+  double x0, x1, y0, y1;
+  double za, zb, zc, zd;
+  double X[4], Y[4];  // rotated, unscaled X and Y of the corners
+  CPoint pts[5];      // their scaled truncation; pts[4] closes an outline
+};
+
+// Projection of the corners of the cells of one row. Corners b and c of a drawn cell are
+// corners a and d of the next one whenever its x0 equals this x1 exactly (the same inputs give
+// the same projection): they are kept rather than projected again.
+class CornerCache {
+ public:
+  CornerCache(const double* R, double scale) : m_scale(scale) { std::copy(R, R + 9, m_R); }
+  const double* Rotation() const { return m_R; }
+  // The next cell starts a new chain: a row begins, or a cell was left out.
+  void Forget() { m_bHave = false; }
+  void Project(CellFigure* f);
+
+ private:
+  void Corner(CellFigure* f, int i, double x, double z, double y) const {
+    const double* R = m_R;
+    f->X[i] = R[0] * x - R[1] * z + R[2] * y;
+    f->Y[i] = R[3] * x + R[4] * z + R[5] * y;
+    f->pts[i] = CPoint(TruncToInt(m_scale * f->X[i]), TruncToInt(m_scale * f->Y[i]));
+  }
+
+  double m_R[9];
+  double m_scale;
+  bool m_bHave = false;
+  double m_x1 = 0, m_Xb = 0, m_Yb = 0, m_Xc = 0, m_Yc = 0;
+  CPoint m_pb, m_pc;
+};
+
+// What the fill step needs of the whole pass.
+struct MeshFill {
+  int style;               // FILL_NONE ... FILL_FLATSHADING
+  bool border;             // cells outlined in the foreground colour
+  double zMin, zMax;       // cells with a corner outside are left out
+  double kFill;            // colour factor 1023 / (zMax - zMin)
+  const COLORREF* ramp;    // kColorRampSize entries
+  const COLORREF* grey;    // kGreyRampSize entries
+  bool DrawsCells() const {
+    return (style == FILL_NONE && border) || style == FILL_BACKGROUND ||
+           style == FILL_FULLCOLOR || style == FILL_FLATSHADING;
+  }
+  bool Covers(const MeshCell& c) const {
+    return zMin <= c.va && c.va <= zMax && zMin <= c.vb && c.vb <= zMax && zMin <= c.vc &&
+           c.vc <= zMax && zMin <= c.vd && c.vd <= zMax;
+  }
+};
+
+// The cells of the visible range; a range reaching beyond the grid is cut to it. A stride k
+// above 1 takes every k-th row and column from the first, and the last row and column: the
+// last cell of a row or column may then span fewer than k.
+struct MeshGrid {
+  const double* data;
+  std::int32_t cols;
+  std::int32_t rBegin, rEnd, cBegin, cEnd;  // cells [rBegin, rEnd) x [cBegin, cEnd)
+  std::int32_t stride;
+  // The row or column after i (below end) that the pass takes.
+  std::int32_t Next(std::int32_t i, std::int32_t end) const {
+    return end - i > stride ? i + stride : end;
+  }
+};
+
+// Everything one row of the pass needs; set up once by DrawMesh.
+struct MeshPass {
+  MeshGrid grid;
+  MeshFill fill;
+  ContourPass contours;
+  bool drawsCells, drawsContours;
+  bool hasHoles;  // the grid has missing cells (NaN); a text grid never has
+  double centerX, centerY, centerZ, yScale, zScale;
+};
+
+MeshGrid VisibleCells(const CVorlView& view);
+template <bool kHoles>
+void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
+                 std::int32_t r, std::int32_t rNext);
+void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
+              const double* R);
+bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
+                COLORREF* cr);
+void PaintCell(CDC* pDC, const CPoint* pts, COLORREF cr, bool border);
+
+bool HasMissingCorner(const MeshCell& c) {
+  return (c.va != c.va) | (c.vb != c.vb) | (c.vc != c.vc) | (c.vd != c.vd);
+}
+
+}  // namespace
 
 void CVorlView::BuildContourLevels(double first, double last, double pitch,
                                    std::vector<double>* levels) {
@@ -20,9 +127,17 @@ void CVorlView::BuildContourLevels(double first, double last, double pitch,
   }
 }
 
-void CVorlView::DrawMesh(CDC* pDC) {
-  const double kFill = 1023 / (m_dZMax - m_dZMin);
+int CVorlView::ReducedGridStride(int nCols, int nRows) {
+  const long long a = std::max(nCols - 1LL, 0LL), b = std::max(nRows - 1LL, 0LL);
+  auto cells = [a, b](long long k) { return ((a + k - 1) / k) * ((b + k - 1) / k); };
+  // ceil(a/k) * ceil(b/k) >= a*b / k^2: no k below the root of a*b / limit can do.
+  long long k = std::max(1, TruncToInt(std::sqrt(double(a) * double(b) / double(kMaxReducedCells))));
+  while (k > 1 && cells(k - 1) <= kMaxReducedCells) --k;
+  while (cells(k) > kMaxReducedCells) ++k;
+  return int(k);
+}
 
+void CVorlView::DrawMesh(CDC* pDC) {
   CPen meshPen(PS_SOLID, 0, m_bMeshBorder ? m_crFore : m_crBack);
   CPen* pOldPen = pDC->SelectObject(&meshPen);
   CBrush backBrush(m_crBack);
@@ -34,134 +149,27 @@ void CVorlView::DrawMesh(CDC* pDC) {
   BuildColorRamp(ramp);
   BuildGreyRamp(grey);
 
-  ContourPass pass;
-  pass.pRamp = ramp;
-  pass.pContourPen = &contourPen;
-  pass.dFirst = m_dContourMin;
-  if (m_dZMin > pass.dFirst) pass.dFirst = m_dZMin;
-  double last = m_dContourMax;
-  if (m_dZMax < last) last = m_dZMax;
-  pass.dKColor = 1023 / (m_dContourMax - m_dContourMin);
-  BuildContourLevels(pass.dFirst, last, m_dContourPitch, &m_vContourLevels);
-  pass.dInvPitch = 1 / m_dContourPitch;
-  pass.pLevels = m_vContourLevels.data();
-  pass.nLevels = m_vContourLevels.size();
-  const bool contours = m_dContourPitch > 0;
-
-  // Cells of the visible range; a range reaching beyond the grid is cut to it.
-  const CVorlDoc* pDoc = GetDocument();
-  const double* data = pDoc ? pDoc->m_pData : nullptr;
-  const std::int32_t cols = data ? pDoc->m_nCols : 0;
-  const std::int32_t rows = data ? pDoc->m_nRows : 0;
-  const std::int32_t rBegin = std::max<std::int32_t>(m_nRowMin, 0);
-  const std::int32_t rEnd = std::min<std::int32_t>(m_nRowMax, rows - 1);
-  const std::int32_t cBegin = std::max<std::int32_t>(m_nColMin, 0);
-  const std::int32_t cEnd = std::min<std::int32_t>(m_nColMax, cols - 1);
-
-  const int style = m_nMeshFillStyle;
-  const bool border = m_bMeshBorder != 0;
-  const bool drawsCells = (style == FILL_NONE && border) || style == FILL_BACKGROUND ||
-                          style == FILL_FULLCOLOR || style == FILL_FLATSHADING;
-  // Locals, so that the drawing calls in the loop do not force the members to be re-read.
-  double R[9];
-  std::copy(m_dRot, m_dRot + 9, R);
-  const double zMin = m_dZMin, zMax = m_dZMax;
-  const double scale = m_dScale, centerX = m_dCenterX, centerY = m_dCenterY,
-               centerZ = m_dCenterZ, yScale = m_dYScale, zScale = m_dZScale;
-
-  for (std::int32_t r = rBegin; r < rEnd; ++r) {
-    const double* row0 = data + std::size_t(r) * std::size_t(cols);
-    const double* row1 = row0 + cols;
-    const double y0 = (centerY - r) * yScale;
-    const double y1 = y0 - yScale;
-    // Corners b and c of a drawn cell are corners a and d of the next one whenever its x0
-    // equals this x1 exactly (the same inputs give the same projection): they are kept.
-    bool havePrev = false;
-    double prevX1 = 0, prevXb = 0, prevYb = 0, prevXc = 0, prevYc = 0;
-    CPoint prevPb, prevPc;
-    for (std::int32_t c = cBegin; c < cEnd; ++c) {
-      const double va = row0[c], vb = row0[c + 1], vc = row1[c + 1], vd = row1[c];
-      const double x0 = c - centerX;
-
-      if (drawsCells && zMin <= va && va <= zMax && zMin <= vb && vb <= zMax && zMin <= vc &&
-          vc <= zMax && zMin <= vd && vd <= zMax) {
-        const double x1 = x0 + 1;
-        const double za = (va - centerZ) * zScale;
-        const double zb = (vb - centerZ) * zScale;
-        const double zc = (vc - centerZ) * zScale;
-        const double zd = (vd - centerZ) * zScale;
-        // Rotated, unscaled X and Y of the corners; the page points are their scaled truncation.
-        CPoint pts[5];
-        double Xa, Ya, Xd, Yd;
-        if (havePrev && x0 == prevX1) {
-          Xa = prevXb, Ya = prevYb, pts[0] = prevPb;
-          Xd = prevXc, Yd = prevYc, pts[3] = prevPc;
-        } else {
-          Xa = R[0] * x0 - R[1] * za + R[2] * y0, Ya = R[3] * x0 + R[4] * za + R[5] * y0;
-          Xd = R[0] * x0 - R[1] * zd + R[2] * y1, Yd = R[3] * x0 + R[4] * zd + R[5] * y1;
-          pts[0] = CPoint(TruncToInt(scale * Xa), TruncToInt(scale * Ya));
-          pts[3] = CPoint(TruncToInt(scale * Xd), TruncToInt(scale * Yd));
-        }
-        const double Xb = R[0] * x1 - R[1] * zb + R[2] * y0, Yb = R[3] * x1 + R[4] * zb + R[5] * y0;
-        const double Xc = R[0] * x1 - R[1] * zc + R[2] * y1, Yc = R[3] * x1 + R[4] * zc + R[5] * y1;
-        pts[1] = CPoint(TruncToInt(scale * Xb), TruncToInt(scale * Yb));
-        pts[2] = CPoint(TruncToInt(scale * Xc), TruncToInt(scale * Yc));
-        havePrev = true;
-        prevX1 = x1, prevXb = Xb, prevYb = Yb, prevXc = Xc, prevYc = Yc;
-        prevPb = pts[1], prevPc = pts[2];
-
-        if (style == FILL_NONE) {
-          pts[4] = pts[0];
-          pDC->Polyline(pts, 5);
-        } else if (style == FILL_BACKGROUND) {
-          pDC->Polygon(pts, 4);
-        } else {
-          bool draw = true;
-          COLORREF cr = 0;
-          if (style == FILL_FULLCOLOR) {
-            const double mean = (va + vb + vc + vd) * 0.25;
-            cr = ramp[TableIndex((mean - zMin) * kFill, kColorRampSize)];
-          } else {
-            // Flat shading from corners a, c and d: the cosine between the cell's normal and
-            // the depth axis picks the grey; cells seen from behind are left out.
-            const double Da = R[6] * x0 + R[7] * za + R[8] * y0;
-            const double Dc = R[6] * x1 + R[7] * zc + R[8] * y1;
-            const double Dd = R[6] * x0 + R[7] * zd + R[8] * y1;
-            const double e1X = Xa - Xc, e1Y = Ya - Yc, e1D = Da - Dc;
-            const double e2X = Xc - Xd, e2Y = Yc - Yd, e2D = Dc - Dd;
-            const double nX = e1D * e2Y - e2D * e1Y;
-            const double nY = e2D * e1X - e1D * e2X;
-            const double nD = e1Y * e2X - e2Y * e1X;
-            const double s = nD / std::sqrt(nX * nX + nY * nY + nD * nD);
-            if (s < 0 || s != s) {
-              draw = false;
-            } else {
-              cr = grey[TableIndex(255 * s, kGreyRampSize)];
-            }
-          }
-          if (draw) {
-            CBrush fillBrush(cr);
-            CBrush* pPrevBrush = pDC->SelectObject(&fillBrush);
-            if (border) {
-              pDC->Polygon(pts, 4);
-              pDC->SelectObject(pPrevBrush);
-            } else {
-              CPen fillPen(PS_SOLID, 0, cr);
-              CPen* pPrevPen = pDC->SelectObject(&fillPen);
-              pDC->Polygon(pts, 4);
-              pDC->SelectObject(pPrevPen);
-              pDC->SelectObject(pPrevBrush);
-              fillPen.DeleteObject();
-            }
-            fillBrush.DeleteObject();
-          }
-        }
-      } else {
-        havePrev = false;
-      }
-
-      if (contours) DrawCellContours(pDC, MeshCell{va, vb, vc, vd, x0, y0}, pass);
-    }
+  // Members are copied into the pass, so that the drawing calls do not force them to be re-read.
+  MeshPass pass{VisibleCells(*this),
+                MeshFill{m_nMeshFillStyle, m_bMeshBorder != 0, m_dZMin, m_dZMax,
+                         1023 / (m_dZMax - m_dZMin), ramp, grey},
+                PrepareContours(ramp, &contourPen),
+                false, m_dContourPitch > 0,
+                GetDocument() && GetDocument()->m_bHasMissing,
+                m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale};
+  pass.drawsCells = pass.fill.DrawsCells();
+  CornerCache corners(m_dRot, m_dScale);
+  const std::int64_t rows = std::int64_t(pass.grid.rEnd) - pass.grid.rBegin;
+  for (std::int32_t r = pass.grid.rBegin, rNext; r < pass.grid.rEnd; r = rNext) {
+    // A screen pass may be stopped: asked at each row, and within a row by DrawMeshRow.
+    PassProgress(std::int64_t(r) - pass.grid.rBegin, rows);
+    if (PassCancelled()) break;
+    rNext = pass.grid.Next(r, pass.grid.rEnd);
+    // Only a grid with missing cells takes the row steps that look for them.
+    if (pass.hasHoles)
+      DrawMeshRow<true>(pDC, *this, pass, corners, r, rNext);
+    else
+      DrawMeshRow<false>(pDC, *this, pass, corners, r, rNext);
   }
 
   pDC->SelectObject(pOldPen);
@@ -171,92 +179,239 @@ void CVorlView::DrawMesh(CDC* pDC) {
   contourPen.DeleteObject();
 }
 
+CVorlView::ContourPass CVorlView::PrepareContours(const COLORREF* ramp, CPen* pContourPen) {
+  ContourPass pass;
+  pass.pRamp = ramp;
+  pass.pContourPen = pContourPen;
+  pass.dFirst = m_dContourMin;
+  if (m_dZMin > pass.dFirst) pass.dFirst = m_dZMin;
+  double last = m_dContourMax;
+  if (m_dZMax < last) last = m_dZMax;
+  pass.dKColor = 1023 / (m_dContourMax - m_dContourMin);
+  BuildContourLevels(pass.dFirst, last, m_dContourPitch, &m_vContourLevels);
+  pass.dInvPitch = 1 / m_dContourPitch;
+  pass.pLevels = m_vContourLevels.data();
+  pass.nLevels = m_vContourLevels.size();
+  return pass;
+}
+
+namespace {
+
+MeshGrid VisibleCells(const CVorlView& view) {
+  const CVorlDoc* pDoc = view.GetDocument();
+  const double* data = pDoc ? pDoc->m_pData : nullptr;
+  const std::int32_t cols = data ? pDoc->m_nCols : 0;
+  const std::int32_t rows = data ? pDoc->m_nRows : 0;
+  MeshGrid g{data, cols,
+             std::max<std::int32_t>(view.m_nRowMin, 0),
+             std::min<std::int32_t>(view.m_nRowMax, rows - 1),
+             std::max<std::int32_t>(view.m_nColMin, 0),
+             std::min<std::int32_t>(view.m_nColMax, cols - 1),
+             1};
+  if (view.m_bReducedGrid && g.rBegin < g.rEnd && g.cBegin < g.cEnd)
+    g.stride = CVorlView::ReducedGridStride(g.cEnd - g.cBegin + 1, g.rEnd - g.rBegin + 1);
+  return g;
+}
+
+// Row r down to row rNext: each cell's corners a (r, c), b (r, c'), c (rNext, c'), d (rNext, c),
+// c' the column the pass takes after c. With kHoles a cell with a missing corner is left out.
+template <bool kHoles>
+void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
+                 std::int32_t r, std::int32_t rNext) {
+  const MeshGrid& g = pass.grid;
+  const double* row0 = g.data + std::size_t(r) * std::size_t(g.cols);
+  const double* row1 = g.data + std::size_t(rNext) * std::size_t(g.cols);
+  const double h = rNext - r;
+  const double y0 = (pass.centerY - r) * pass.yScale;
+  const double y1 = y0 - h * pass.yScale;
+  corners.Forget();
+  constexpr std::int32_t kCancelCells = 16;  // cells between two questions whether to stop
+  for (std::int32_t c = g.cBegin, cNext; c < g.cEnd; c = cNext) {
+    if ((c - g.cBegin) % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
+    cNext = g.Next(c, g.cEnd);
+    const double w = cNext - c;
+    const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};
+    // A cell with a missing corner is not drawn at all: no outline, fill or contour segment.
+    if (kHoles && HasMissingCorner(cell)) {
+      corners.Forget();
+      continue;
+    }
+    if (pass.drawsCells && pass.fill.Covers(cell)) {
+      const double zC = pass.centerZ, zS = pass.zScale;
+      CellFigure f{cell.x0, cell.x0 + w, y0, y1,
+                   (cell.va - zC) * zS, (cell.vb - zC) * zS, (cell.vc - zC) * zS,
+                   (cell.vd - zC) * zS, {}, {}, {}};
+      corners.Project(&f);
+      FillCell(pDC, pass.fill, cell, f, corners.Rotation());
+    } else {
+      corners.Forget();
+    }
+    if (pass.drawsContours) view.DrawCellContours(pDC, cell, pass.contours);
+  }
+}
+
+void CornerCache::Project(CellFigure* f) {
+  if (m_bHave && f->x0 == m_x1) {
+    f->X[0] = m_Xb, f->Y[0] = m_Yb, f->pts[0] = m_pb;
+    f->X[3] = m_Xc, f->Y[3] = m_Yc, f->pts[3] = m_pc;
+  } else {
+    Corner(f, 0, f->x0, f->za, f->y0);
+    Corner(f, 3, f->x0, f->zd, f->y1);
+  }
+  Corner(f, 1, f->x1, f->zb, f->y0);
+  Corner(f, 2, f->x1, f->zc, f->y1);
+  m_bHave = true;
+  m_x1 = f->x1;
+  m_Xb = f->X[1], m_Yb = f->Y[1], m_pb = f->pts[1];
+  m_Xc = f->X[2], m_Yc = f->Y[2], m_pc = f->pts[2];
+}
+
+void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
+              const double* R) {
+  if (fill.style == FILL_NONE) {
+    f.pts[4] = f.pts[0];
+    pDC->Polyline(f.pts, 5);
+  } else if (fill.style == FILL_BACKGROUND) {
+    pDC->Polygon(f.pts, 4);
+  } else {
+    COLORREF cr = 0;
+    if (CellColour(fill, cell, f, R, &cr)) PaintCell(pDC, f.pts, cr, fill.border);
+  }
+}
+
+// The colour of a filled cell; false for a shaded cell seen from behind, which is left out.
+bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
+                COLORREF* cr) {
+  if (fill.style == FILL_FULLCOLOR) {
+    const double mean = (cell.va + cell.vb + cell.vc + cell.vd) * 0.25;
+    *cr = fill.ramp[TableIndex((mean - fill.zMin) * fill.kFill, kColorRampSize)];
+    return true;
+  }
+  // Flat shading from corners a, c and d: the cosine between the cell's normal and the depth
+  // axis picks the grey.
+  const double Da = R[6] * f.x0 + R[7] * f.za + R[8] * f.y0;
+  const double Dc = R[6] * f.x1 + R[7] * f.zc + R[8] * f.y1;
+  const double Dd = R[6] * f.x0 + R[7] * f.zd + R[8] * f.y1;
+  const double e1X = f.X[0] - f.X[2], e1Y = f.Y[0] - f.Y[2], e1D = Da - Dc;
+  const double e2X = f.X[2] - f.X[3], e2Y = f.Y[2] - f.Y[3], e2D = Dc - Dd;
+  const double nX = e1D * e2Y - e2D * e1Y;
+  const double nY = e2D * e1X - e1D * e2X;
+  const double nD = e1Y * e2X - e2Y * e1X;
+  const double s = nD / std::sqrt(nX * nX + nY * nY + nD * nD);
+  if (s < 0 || s != s) return false;
+  *cr = fill.grey[TableIndex(255 * s, kGreyRampSize)];
+  return true;
+}
+
+// A cell filled with cr, outlined by the mesh pen with a border and in cr without one.
+void PaintCell(CDC* pDC, const CPoint* pts, COLORREF cr, bool border) {
+  CBrush fillBrush(cr);
+  CBrush* pPrevBrush = pDC->SelectObject(&fillBrush);
+  if (border) {
+    pDC->Polygon(pts, 4);
+    pDC->SelectObject(pPrevBrush);
+  } else {
+    CPen fillPen(PS_SOLID, 0, cr);
+    CPen* pPrevPen = pDC->SelectObject(&fillPen);
+    pDC->Polygon(pts, 4);
+    pDC->SelectObject(pPrevPen);
+    pDC->SelectObject(pPrevBrush);
+    fillPen.DeleteObject();
+  }
+  fillBrush.DeleteObject();
+}
+
+}  // namespace
+
+namespace {
+
+// The span of levels that can cross a cell: a level crosses an edge only when it lies at or
+// above the lowest corner and below the highest; a corner that is not a number never counts as
+// at or below a level, and leaves the span without an upper end.
+struct LevelSpan {
+  double lo, hi;
+  bool unbounded;
+};
+
+LevelSpan SpanOf(const MeshCell& cell) {
+  const double va = cell.va, vb = cell.vb, vc = cell.vc, vd = cell.vd;
+  LevelSpan s;
+  s.unbounded = (va != va) | (vb != vb) | (vc != vc) | (vd != vd);
+  if (!s.unbounded) {
+    const double lo1 = vb < va ? vb : va, lo2 = vd < vc ? vd : vc;
+    const double hi1 = vb > va ? vb : va, hi2 = vd > vc ? vd : vc;
+    s.lo = lo2 < lo1 ? lo2 : lo1;
+    s.hi = hi2 > hi1 ? hi2 : hi1;
+  } else {
+    s.lo = INFINITY, s.hi = -INFINITY;
+    for (double v : {va, vb, vc, vd}) {
+      if (v != v) continue;
+      if (v < s.lo) s.lo = v;
+      if (v > s.hi) s.hi = v;
+    }
+  }
+  return s;
+}
+
+// The first level at or above lo, or the end of the levels.
+const double* FirstLevelAtOrAbove(const ContourPass& pass, double lo) {
+  const double* levels = pass.pLevels;
+  const double* end = levels + pass.nLevels;
+  // The levels are nearly evenly spaced: start at the estimate of the first level at or above
+  // lo and walk a few steps; search the whole sequence when that does not settle.
+  const std::size_t n = pass.nLevels;
+  std::size_t i = std::size_t(TableIndex((lo - pass.dFirst) * pass.dInvPitch, int(n) + 1));
+  int steps = 0;
+  while (i > 0 && levels[i - 1] >= lo && ++steps < 8) --i;
+  while (i < n && levels[i] < lo && ++steps < 8) ++i;
+  if (steps >= 8 || (i > 0 && levels[i - 1] >= lo) || (i < n && levels[i] < lo))
+    return std::lower_bound(levels, end, lo);
+  return levels + i;
+}
+
+}  // namespace
+
 void CVorlView::DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass) {
   if (!(m_dContourPitch > 0)) return;
   CPen* pPrevPen = nullptr;
   if (!m_bContourColor) pPrevPen = pDC->SelectObject(pass.pContourPen);
 
-  const double va = cell.va, vb = cell.vb, vc = cell.vc, vd = cell.vd;
-  // A level crosses an edge of the cell only when it lies at or above the lowest corner and
-  // below the highest (a corner that is not a number never counts as at or below a level), so
-  // only the levels in that span are visited.
-  double lo, hi;
-  // A corner that is not a number: no upper end of the span.
-  const bool unbounded = (va != va) | (vb != vb) | (vc != vc) | (vd != vd);
-  if (!unbounded) {
-    const double lo1 = vb < va ? vb : va, lo2 = vd < vc ? vd : vc;
-    const double hi1 = vb > va ? vb : va, hi2 = vd > vc ? vd : vc;
-    lo = lo2 < lo1 ? lo2 : lo1;
-    hi = hi2 > hi1 ? hi2 : hi1;
-  } else {
-    lo = INFINITY, hi = -INFINITY;
-    for (double v : {va, vb, vc, vd}) {
-      if (v != v) continue;
-      if (v < lo) lo = v;
-      if (v > hi) hi = v;
-    }
-  }
-  const double* levels = pass.pLevels;
-  const double* end = levels + pass.nLevels;
-  const double* it = end;
-  if (lo <= hi) {
-    // The levels are nearly evenly spaced: start at the estimate of the first level at or
-    // above lo and walk a few steps; search the whole sequence when that does not settle.
-    const std::size_t n = pass.nLevels;
-    std::size_t i = std::size_t(TableIndex((lo - pass.dFirst) * pass.dInvPitch, int(n) + 1));
-    int steps = 0;
-    while (i > 0 && levels[i - 1] >= lo && ++steps < 8) --i;
-    while (i < n && levels[i] < lo && ++steps < 8) ++i;
-    if (steps >= 8 || (i > 0 && levels[i - 1] >= lo) || (i < n && levels[i] < lo))
-      it = std::lower_bound(levels, end, lo);
-    else
-      it = levels + i;
-  }
-
-  if (it == end || !(unbounded || *it < hi)) {
-    if (pPrevPen) pDC->SelectObject(pPrevPen);
-    return;
-  }
-
-  const double yScale = m_dYScale, centerZ = m_dCenterZ, zScale = m_dZScale;
-  const double x0 = cell.x0, y0 = cell.y0;
-  const double x1 = x0 + 1;
-  const double y1 = y0 - yScale;
-  for (; it != end && (unbounded || *it < hi); ++it) {
-    const double L = *it;
-    const bool ga = L >= va, gb = L >= vb, gc = L >= vc, gd = L >= vd;
-    if (ga == gb && gb == gc && gc == gd) continue;
-    const double dz = (L - centerZ) * zScale;
-    CPoint pts[5];
-    int n = 0;
-    if (ga != gb) {
-      const double t = (L - va) / (vb - va);
-      pts[n++] = Project(x0 + t, y0, dz);
-    }
-    if (gb != gc) {
-      const double t = (L - vb) / (vc - vb);
-      pts[n++] = Project(x1, y0 - t * yScale, dz);
-    }
-    if (gc != gd) {
-      const double t = (L - vc) / (vd - vc);
-      pts[n++] = Project(x1 - t, y1, dz);
-    }
-    if (gd != ga) {
-      const double t = (L - vd) / (va - vd);
-      pts[n++] = Project(x0, y1 + t * yScale, dz);
-    }
-    if (n < 2) continue;
-    if (n == 4) pts[n++] = pts[0];
-    if (m_bContourColor) {
-      CPen pen(PS_SOLID, 0, pass.pRamp[TableIndex((L - pass.dFirst) * pass.dKColor, kColorRampSize)]);
-      CPen* pOld = pDC->SelectObject(&pen);
-      pDC->Polyline(pts, n);
-      pDC->SelectObject(pOld);
-      pen.DeleteObject();
-    } else {
-      pDC->Polyline(pts, n);
-    }
-  }
+  const LevelSpan span = SpanOf(cell);
+  const double* end = pass.pLevels + pass.nLevels;
+  const double* it = span.lo <= span.hi ? FirstLevelAtOrAbove(pass, span.lo) : end;
+  for (; it != end && (span.unbounded || *it < span.hi); ++it) DrawLevelLine(pDC, cell, *it, pass);
 
   if (pPrevPen) pDC->SelectObject(pPrevPen);
+}
+
+// The line of level L through the cell: where L crosses its edges a-b, b-c, c-d and d-a, at
+// the height of L; four crossings close the figure.
+void CVorlView::DrawLevelLine(CDC* pDC, const MeshCell& cell, double L, const ContourPass& pass) {
+  const double va = cell.va, vb = cell.vb, vc = cell.vc, vd = cell.vd;
+  const bool ga = L >= va, gb = L >= vb, gc = L >= vc, gd = L >= vd;
+  if (ga == gb && gb == gc && gc == gd) return;
+  // The cell's width and height; for a cell of one step (w = h = 1) the products below are
+  // exact, so the points are those of the formula without them.
+  const double w = cell.w, dy = cell.h * m_dYScale;
+  const double x0 = cell.x0, y0 = cell.y0;
+  const double x1 = x0 + w;
+  const double y1 = y0 - dy;
+  const double dz = (L - m_dCenterZ) * m_dZScale;
+  CPoint pts[5];
+  int n = 0;
+  if (ga != gb) pts[n++] = Project(x0 + (L - va) / (vb - va) * w, y0, dz);
+  if (gb != gc) pts[n++] = Project(x1, y0 - (L - vb) / (vc - vb) * dy, dz);
+  if (gc != gd) pts[n++] = Project(x1 - (L - vc) / (vd - vc) * w, y1, dz);
+  if (gd != ga) pts[n++] = Project(x0, y1 + (L - vd) / (va - vd) * dy, dz);
+  if (n < 2) return;
+  if (n == 4) pts[n++] = pts[0];
+  if (m_bContourColor) {
+    CPen pen(PS_SOLID, 0, pass.pRamp[TableIndex((L - pass.dFirst) * pass.dKColor, kColorRampSize)]);
+    CPen* pOld = pDC->SelectObject(&pen);
+    pDC->Polyline(pts, n);
+    pDC->SelectObject(pOld);
+    pen.DeleteObject();
+  } else {
+    pDC->Polyline(pts, n);
+  }
 }

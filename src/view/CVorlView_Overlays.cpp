@@ -16,14 +16,14 @@ void CreatePlotFont(CFont* pFont, int h, int w, bool underline) {
 }
 
 // Character height of a page width divided by divisor, at least 2 logical units.
-std::int32_t CharHeight(double pageWidth, double divisor) {
-  std::int32_t h = TruncToInt(pageWidth * (1 / divisor));
+WrapInt CharHeight(double pageWidth, double divisor) {
+  WrapInt h = Trunc(pageWidth * (1 / divisor));
   if (h < 2) h = 2;
   return h;
 }
 
 CPoint Mid(CPoint a, CPoint b) {
-  return CPoint(WrapDiv(WrapAdd(a.x, b.x), 2), WrapDiv(WrapAdd(a.y, b.y), 2));
+  return CPoint((WrapInt(a.x) + b.x) / 2, (WrapInt(a.y) + b.y) / 2);
 }
 
 }  // namespace
@@ -50,20 +50,20 @@ void CVorlView::DrawBoundingBox(CDC* pDC) {
   pDC->SelectObject(pOldPen);
   pen.DeleteObject();
 
-  const std::int32_t h = CharHeight(m_dPageWidth, 59.4);
-  const std::int32_t w = h / 2;
+  const WrapInt h = CharHeight(m_dPageWidth, 59.4);
+  const WrapInt w = h / 2;
   CFont font;
   CreatePlotFont(&font, h, w, false);
   CFont* pOldFont = pDC->SelectObject(&font);
   pDC->SetTextColor(m_crFore);
 
   // A text right of a point starts one cell after it; one left of it ends one cell before it.
-  auto right = [&](CPoint p, const CString& text, std::int32_t dy = 0) {
-    pDC->TextOut(WrapAdd(p.x, w), WrapAdd(p.y, dy), text);
+  auto right = [&](CPoint p, const CString& text, WrapInt dy = 0) {
+    pDC->TextOut(p.x + w, p.y + dy, text);
   };
-  auto left = [&](CPoint p, const CString& text, std::int32_t dy = 0) {
-    const std::int32_t n = Cp932Length(text);
-    pDC->TextOut(WrapSub(p.x, WrapMul(WrapAdd(n, 1), w)), WrapAdd(p.y, dy), text);
+  auto left = [&](CPoint p, const CString& text, WrapInt dy = 0) {
+    const WrapInt n = Cp932Length(text);
+    pDC->TextOut(p.x - (n + 1) * w, p.y + dy, text);
   };
 
   const CString colMin = FormatC("%d", m_nColMin);
@@ -99,29 +99,29 @@ void CVorlView::DrawBoundingBox(CDC* pDC) {
 }
 
 void CVorlView::DrawTitle(CDC* pDC) {
-  const std::int32_t h = CharHeight(m_dPageWidth, 29.7);
-  const std::int32_t w = h / 2;
+  const WrapInt h = CharHeight(m_dPageWidth, 29.7);
+  const WrapInt w = h / 2;
   CFont font;
   CreatePlotFont(&font, h, w, true);
   CFont* pOldFont = pDC->SelectObject(&font);
   pDC->SetTextColor(m_crFore);
-  const std::int32_t n = Cp932Length(m_strTitle);
-  const std::int32_t x = WrapNeg(WrapDiv(WrapMul(n, w), 2));
-  const std::int32_t y = TruncToInt(m_dPageHeight * 0.5 - h * 0.5);
+  const WrapInt n = Cp932Length(m_strTitle);
+  const WrapInt x = -(n * w / 2);
+  const WrapInt y = Trunc(m_dPageHeight * 0.5 - h * 0.5);
   pDC->TextOut(x, y, m_strTitle);
   pDC->SelectObject(pOldFont);
   font.DeleteObject();
 }
 
 void CVorlView::DrawLegend(CDC* pDC) {
-  const std::int32_t h = CharHeight(m_dPageWidth, 59.4);
-  const std::int32_t w = h / 2;
+  const WrapInt h = CharHeight(m_dPageWidth, 59.4);
+  const WrapInt w = h / 2;
 
-  const std::int32_t xL = WrapSub(TruncToInt(m_dPageWidth * 0.5), WrapMul(15, w));
-  const std::int32_t xR = WrapAdd(xL, WrapMul(4, w));
-  const std::int32_t yB = WrapMul(2, h);
-  const std::int32_t yT = WrapSub(TruncToInt(m_dPageHeight * 0.5), WrapMul(4, h));
-  const std::int32_t L = WrapSub(yB, yT);
+  const WrapInt xL = Trunc(m_dPageWidth * 0.5) - 15 * w;
+  const WrapInt xR = xL + 4 * w;
+  const WrapInt yB = 2 * h;
+  const WrapInt yT = Trunc(m_dPageHeight * 0.5) - 4 * h;
+  const WrapInt L = yB - yT;
   const double s = L * (1 / 1023.0);
 
   COLORREF ramp[kColorRampSize];
@@ -129,7 +129,7 @@ void CVorlView::DrawLegend(CDC* pDC) {
   for (int i = 0; i < kColorRampSize; ++i) {
     CPen pen(PS_SOLID, 0, ramp[i]);
     CPen* pOldPen = pDC->SelectObject(&pen);
-    const std::int32_t y = WrapSub(yB, TruncToInt(i * s));
+    const WrapInt y = yB - Trunc(i * s);
     pDC->MoveTo(xL, y);
     pDC->LineTo(xR, y);
     pDC->SelectObject(pOldPen);
@@ -140,11 +140,11 @@ void CVorlView::DrawLegend(CDC* pDC) {
   CreatePlotFont(&font, h, w, false);
   CFont* pOldFont = pDC->SelectObject(&font);
   pDC->SetTextColor(m_crFore);
-  const std::int32_t x = WrapAdd(xL, WrapMul(5, w));
+  const WrapInt x = xL + 5 * w;
   const double q = L * 0.25;
   const double d = (m_dContourMax - m_dContourMin) * 0.25;
   for (int k = 0; k <= 4; ++k) {
-    const std::int32_t y = WrapSub(WrapAdd(yB, w), TruncToInt(k * q));
+    const WrapInt y = yB + w - Trunc(k * q);
     pDC->TextOut(x, y, FormatC("%.3f", m_dContourMin + k * d));
   }
   pDC->SelectObject(pOldFont);

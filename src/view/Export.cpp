@@ -1,6 +1,7 @@
 #include "Export.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMarginsF>
@@ -8,8 +9,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QString>
 #include <QFile>
+#include <QString>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -22,6 +23,7 @@
 #include "CVorlView.h"
 #include "DocLoader.h"
 #include "HeadlessHost.h"
+#include "PngWriter.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "Text.h"
@@ -32,8 +34,8 @@ namespace {
 
 QString Path(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
 
-// Each writer fills the file `path` (the new file beside the output, or a device) and returns
-// false when any part of it could not be written.
+// Each writer fills the file `path` (the new file beside the output) and returns false when any
+// part of it could not be written.
 
 bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost,
                 const std::string& path) {
@@ -49,27 +51,33 @@ bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost,
   return !out.fail();
 }
 
-// Everything written to the file reached it: no write failed, the buffer flushed, the file
-// closed.
-bool Closed(QFile* file, bool ok) {
-  ok = ok && file->flush();
-  file->close();
-  return ok && file->error() == QFileDevice::NoError;
-}
+// Passes every write straight on to a file and remembers one that fell short: a full disk or a
+// file size limit can end a write part way without an error, and the writers of the picture
+// formats do not all look at the count.
+class CheckedOutput : public QIODevice {
+ public:
+  explicit CheckedOutput(QFileDevice* pFile) : m_pFile(pFile) { open(WriteOnly | Unbuffered); }
+  bool Failed() const { return m_bFailed; }
 
-bool WritePng(const ExportOptions& o, CVorlView* pView, const std::string& path) {
-  QImage image(o.width, o.height, QImage::Format_RGB32);
-  if (image.isNull()) return false;
-  image.fill(Qt::white);  // what the window shows where a pass draws nothing
-  {
-    CRasterDC dc(&image);
-    pView->OnDraw(&dc);
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 len) override {
+    if (m_bFailed) return -1;
+    if (m_pFile->write(data, len) != len) m_bFailed = true;
+    return m_bFailed ? -1 : len;
   }
-  QFile file(Path(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return Closed(&file, image.save(&file, "PNG"));
+
+ private:
+  QFileDevice* m_pFile;
+  bool m_bFailed = false;
+};
+
+bool WritePng(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
+  const QImage image = RenderViewImage(pView, o.width, o.height);
+  return WritePngImage(image, pOut);
 }
 
+// Streamed: each figure is written as it is drawn, so memory stays bounded.
 bool WriteSvg(const ExportOptions& o, CVorlView* pView, const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
@@ -80,30 +88,62 @@ bool WriteSvg(const ExportOptions& o, CVorlView* pView, const std::string& path)
   return ok && !out.fail();
 }
 
-bool WritePdf(const ExportOptions& o, CVorlView* pView, const std::string& path) {
-  QFile file(Path(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  bool ok = false;
+bool WritePdf(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
+  QPdfWriter pdf(pOut);
+  const QPageSize size(QSizeF(o.paperW, o.paperH), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+  pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                QPageLayout::Millimeter));
+  pdf.setTitle(QString::fromStdString(ValidUtf8(pView->m_strTitle)));
+  QPainter painter;
+  if (!painter.begin(&pdf)) return false;
   {
-    QPdfWriter pdf(&file);
-    const QPageSize size(QSizeF(o.paperW, o.paperH), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
-    pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                  QPageLayout::Millimeter));
-    pdf.setTitle(QString::fromStdString(ValidUtf8(pView->m_strTitle)));
-    QPainter painter;
-    if (painter.begin(&pdf)) {
-      {
-        CQtDC dc(&painter, true, o.paperW, o.paperH);
-        pView->OnDraw(&dc);
-      }
-      ok = painter.end();
-    }
+    CQtDC dc(&painter, true, o.paperW, o.paperH);
+    pView->OnDraw(&dc);
   }
-  return Closed(&file, ok);
+  return painter.end();
+}
+
+// Opens path and hands the writer a device that notices short writes; true when every byte
+// reached the file and it closed cleanly.
+template <typename Write>
+bool WriteThroughDevice(const std::string& path, Write write) {
+  QFile file(Path(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
+  CheckedOutput out(&file);
+  const bool ok = write(&out) && !out.Failed();
+  file.close();
+  return ok && file.error() == QFileDevice::NoError;
 }
 
 }  // namespace
+
+QImage RenderViewImage(CVorlView* pView, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  image.fill(Qt::white);  // what the window shows where a pass draws nothing
+  {
+    CRasterDC dc(&image);
+    pView->OnDraw(&dc);
+  }
+  return image;
+}
+
+bool WriteViewPicture(const ExportOptions& o, CVorlView* pView, std::string* error) {
+  auto write = [&](const std::string& path) {
+    switch (o.format) {
+      case ExportOptions::Format::png:
+        return WriteThroughDevice(path, [&](QIODevice* out) { return WritePng(o, pView, out); });
+      case ExportOptions::Format::svg: return WriteSvg(o, pView, path);
+      case ExportOptions::Format::pdf:
+        return WriteThroughDevice(path, [&](QIODevice* out) { return WritePdf(o, pView, out); });
+      case ExportOptions::Format::trace: break;
+    }
+    return false;
+  };
+  std::string ignored;
+  return WriteFileWhole(o.out, write, error ? error : &ignored);
+}
 
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;
@@ -113,6 +153,11 @@ void EnsureGuiApplication() {
   static char* argv[] = {name, nullptr};
   // Lives until the process ends.
   new QGuiApplication(argc, argv);
+}
+
+std::string OpenFailureText(LoadStatus status, const std::string& reason) {
+  if (status == LoadStatus::unreadable && !reason.empty()) return reason;
+  return LoadResString(IDP_FAILED_TO_OPEN_DOC);
 }
 
 int RunExport(const ExportOptions& o, std::ostream& err) {
@@ -128,9 +173,13 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   }
   if (o.format != ExportOptions::Format::trace) EnsureGuiApplication();
 
-  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file);
+  LoadOptions load;
+  load.bFullRaster = o.full;
+  LoadStatus status = LoadStatus::ok;
+  std::string reason;
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file, load, &status, &reason);
   if (!pDoc) {
-    err << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
+    err << OpenFailureText(status, reason) << '\n';
     return EXPORT_FAILED;
   }
   std::string error;
@@ -148,20 +197,17 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   view.OnInitialUpdate();
   ApplyExportOptions(o, &view);
 
-  auto write = [&](const std::string& path) {
-    switch (o.format) {
-      case ExportOptions::Format::trace: return WriteTrace(o, &view, &host, path);
-      case ExportOptions::Format::png: return WritePng(o, &view, path);
-      case ExportOptions::Format::svg: return WriteSvg(o, &view, path);
-      case ExportOptions::Format::pdf: return WritePdf(o, &view, path);
-    }
-    return false;
-  };
   bool ok = false;
   error.clear();
   try {
-    ok = WriteFileWhole(o.out, write, &error);
+    if (o.format == ExportOptions::Format::trace)
+      ok = WriteFileWhole(
+          o.out, [&](const std::string& path) { return WriteTrace(o, &view, &host, path); }, &error);
+    else
+      ok = WriteViewPicture(o, &view, &error);
   } catch (const std::bad_alloc&) {
+    // Memory ran out within the pass: the output is left as it was.
+    ok = false;
     error = "cannot write " + o.out + ": out of memory";
   }
   host.SetRecorder(nullptr);

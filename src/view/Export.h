@@ -2,9 +2,14 @@
 // the trace of its drawing calls.
 #pragma once
 
+#include <QImage>
 #include <ostream>
+#include <string>
 
+#include "DocLoader.h"
 #include "ExportOptions.h"
+
+class CVorlView;
 
 // Exit codes of the export.
 enum { EXPORT_OK = 0, EXPORT_FAILED = 1, EXPORT_USAGE = 2 };
@@ -12,6 +17,20 @@ enum { EXPORT_OK = 0, EXPORT_FAILED = 1, EXPORT_USAGE = 2 };
 // Makes sure a QGuiApplication runs (fonts of raster, vector and PDF output), on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise. Does nothing when an application exists.
 void EnsureGuiApplication();
+
+// The line a command line prints when a grid file did not open: GDAL's reason for a raster it
+// could not read, else the failed-open message.
+std::string OpenFailureText(LoadStatus status, const std::string& reason);
+
+// One pass of the view on a white image of width x height, as the window shows it.
+QImage RenderViewImage(CVorlView* pView, int width, int height);
+
+// Writes one pass of the view as opts.format (PNG, SVG or PDF) at opts.width x opts.height to
+// opts.out through WriteFileWhole: a new file beside it replaces opts.out only when all of it
+// was written, so a failure leaves opts.out as it was; anything but a regular file under that
+// name (also behind a link) is refused. *error, when given, names the file and the reason of a
+// failure. The view's host has that client size.
+bool WriteViewPicture(const ExportOptions& opts, CVorlView* pView, std::string* error = nullptr);
 
 // Loads opts.file as the open command does, gives a new view its initial update (stored view
 // settings read, never written), applies the options and writes opts.out by its format.

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "CVorlView.h"
+#include "Parallel.h"
 #include "Text.h"
 
 namespace {
@@ -83,7 +84,9 @@ bool ParseFlag(const std::string& s, int* v) {
   return true;
 }
 
-bool FormatOf(const std::string& out, ExportOptions::Format* f) {
+}  // namespace
+
+bool ExportFormatOf(const std::string& out, ExportOptions::Format* f) {
   const std::size_t dot = out.rfind('.');
   if (dot == std::string::npos || out.find('/', dot) != std::string::npos) return false;
   std::string ext = out.substr(dot + 1);
@@ -95,8 +98,6 @@ bool FormatOf(const std::string& out, ExportOptions::Format* f) {
   else return false;
   return true;
 }
-
-}  // namespace
 
 bool ParseIntToken(const std::string& s, int* v) {
   bool neg;
@@ -131,7 +132,7 @@ bool ParseExportArgs(const std::vector<std::string>& args, ExportOptions* o, std
     return false;
   }
   o->out = args[0];
-  if (!FormatOf(o->out, &o->format)) {
+  if (!ExportFormatOf(o->out, &o->format)) {
     *error = "--export: OUT must end in .png, .svg, .pdf or .trace: '" + o->out + "'";
     return false;
   }
@@ -145,6 +146,10 @@ bool ParseExportArgs(const std::vector<std::string>& args, ExportOptions* o, std
       }
       o->file = a;
       haveFile = true;
+      continue;
+    }
+    if (a == "--full") {
+      o->full = true;
       continue;
     }
     if (i + 1 >= args.size()) {
@@ -186,6 +191,8 @@ bool ParseExportArgs(const std::vector<std::string>& args, ExportOptions* o, std
       if ((ok = ParseFlag(v, n))) o->border = n[0];
     } else if (a == "--layer") {
       if ((ok = ParseIntToken(v, n))) o->layer = n[0];
+    } else if (a == "--threads") {
+      if ((ok = ParseThreadCount(v, n))) o->threads = n[0];
     } else if (a == "--title") {
       o->title = v;
     } else if (a == "--axes") {

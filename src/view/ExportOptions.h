@@ -21,6 +21,7 @@ struct ExportOptions {
   bool hasPaper = false;  // --paper given
   int paperW = 210;       // --paper, mm
   int paperH = 297;
+  bool full = false;  // --full: a large raster read whole
 
   std::optional<double> angleX, angleY, angleZ;
   std::optional<double> zoom, zScale, yScale;
@@ -32,11 +33,16 @@ struct ExportOptions {
   std::optional<CString> title;
   std::optional<CString> axisX, axisY, axisZ;
   std::optional<COLORREF> fore, back, contourColor;
+  std::optional<int> threads;  // --threads: threads for the load and the pass (0: the machine's)
 };
 
 // Parses the arguments after "--export" (OUT, options, FILE). On a malformed option or value
 // returns false with a message naming it in *error.
 bool ParseExportArgs(const std::vector<std::string>& args, ExportOptions* opts, std::string* error);
+
+// The output format an extension names (".png", ".svg", ".pdf", ".trace", in any case); false
+// when the name has none of them.
+bool ExportFormatOf(const std::string& name, ExportOptions::Format* f);
 
 // Whole-token number parsing: integers decimal or 0x-hex with an optional sign; doubles in the
 // C locale (as strtod reads them, infinities included).

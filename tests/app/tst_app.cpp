@@ -7,12 +7,26 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QtTest>
+#include <climits>
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
 
 #include "AppFramework.h"
 #include "CAboutDlg.h"
+#include "CDialog.h"
+#include "CFileDialog.h"
+#include "Export.h"
+#include "Menus.h"
+#include "Strings.h"
 #include "CMainFrame.h"
 #include "CVorlApp.h"
+#include "CVorlDoc.h"
 #include "CVorlView.h"
 #include "Printing.h"
 #include "Resource.h"
@@ -66,6 +80,9 @@ class TestApp : public QObject {
   void init();
   void startupWithEmptySettings();
   void placementStoredAndRestored();
+  void placementStableOverRuns();
+  void hostilePlacementStartsOnTheScreen_data();
+  void hostilePlacementStartsOnTheScreen();
   void maximisedStoresItsRect();
   void fileFromCommandLine();
   void sameFileTwiceIsOneDocument();
@@ -73,6 +90,8 @@ class TestApp : public QObject {
   void closingLastViewDestroysDocument();
   void closingWindowsDuringADrag();
   void tileAndArrange();
+  void maximisedChildTitleSettles();
+  void newWindowsAndCascadeStepByTheTitle();
   void recentFileListCappedAtFive();
   void ampersandsInMenuEntriesShowAsTyped();
   void failingRecentEntryIsRemoved();
@@ -85,7 +104,9 @@ class TestApp : public QObject {
   void printDirectDrawsThePage();
   void printRefusedByThePrinterSaysSo();
   void barsAndPanes();
+  void mouseRotationWheelAndPicture();
   void droppedFilesOpenInOrder();
+  void rasterFilesThroughTheShell();
   void aboutBox();
   void artwork_data();
   void artwork();
@@ -130,7 +151,7 @@ void TestApp::startupWithEmptySettings() {
 void TestApp::placementStoredAndRestored() {
   QRect outer;
   {
-    // Values off the screen are used as they are.
+    // A window partly off the screen is brought wholly onto it.
     CSettingsStore& s = AfxGetSettings();
     s.WriteProfileInt("Window", "X", -40);
     s.WriteProfileInt("Window", "Y", 3000);
@@ -140,7 +161,8 @@ void TestApp::placementStoredAndRestored() {
   }
   {
     AppRun run({});
-    QCOMPARE(run.frame()->frameGeometry(), QRect(-40, 3000, 333, 222));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(run.frame()->frameGeometry(), QRect(0, screen.bottom() + 1 - 222, 333, 222));
     run.frame()->move(50, 60);
     run.frame()->resize(640, 420);
     QTRY_COMPARE(run.frame()->frameGeometry().topLeft(), QPoint(50, 60));
@@ -152,6 +174,53 @@ void TestApp::placementStoredAndRestored() {
   AppRun again({});
   QCOMPARE(again.frame()->frameGeometry(), outer);
   again.End();
+}
+
+// The decorations come after the window is shown (as a window manager adds them); the outer
+// rectangle is still the stored one, and runs that change nothing store the same numbers.
+void TestApp::placementStableOverRuns() {
+  for (int run = 0; run < 3; ++run) {
+    AppRun app({});
+    CMainFrame* f = app.frame();
+    QTRY_VERIFY(f->frameGeometry() != f->geometry());
+    QTest::qWait(20);
+    QCOMPARE(f->frameGeometry(), QRect(16, 16, 600, 400));
+    app.End();
+    CSettingsStore& s = AfxGetSettings();
+    QCOMPARE((QList<int>{s.GetProfileInt("Window", "X", -1), s.GetProfileInt("Window", "Y", -1),
+                         s.GetProfileInt("Window", "Width", -1), s.GetProfileInt("Window", "Height", -1)}),
+             (QList<int>{16, 16, 600, 400}));
+  }
+}
+
+// Stored values at the ends of the int range: the window starts on the screen and no larger
+// than it, and the sums on the way do not overflow.
+void TestApp::hostilePlacementStartsOnTheScreen_data() {
+  QTest::addColumn<QList<int>>("stored");
+  QTest::newRow("largest position") << QList<int>{INT_MAX, INT_MAX, 600, 400};
+  QTest::newRow("smallest position") << QList<int>{INT_MIN, INT_MIN, 600, 400};
+  QTest::newRow("huge size") << QList<int>{16, 16, 100000, 100000};
+  QTest::newRow("everything the largest int") << QList<int>{INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+  QTest::newRow("no size") << QList<int>{16, 16, 0, -400};
+}
+
+void TestApp::hostilePlacementStartsOnTheScreen() {
+  QFETCH(QList<int>, stored);
+  CSettingsStore& s = AfxGetSettings();
+  s.WriteProfileInt("Window", "X", stored[0]);
+  s.WriteProfileInt("Window", "Y", stored[1]);
+  s.WriteProfileInt("Window", "Width", stored[2]);
+  s.WriteProfileInt("Window", "Height", stored[3]);
+  AppRun run({Grid(1)});
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect frame = run.frame()->frameGeometry();
+  QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                                  .arg(frame.width()).arg(frame.height())));
+  QVERIFY(frame.width() >= 100 && frame.height() >= 100);
+  run.End();
+  // What is stored now is what the window had.
+  QCOMPARE(s.GetProfileInt("Window", "Width", -1), frame.width());
+  QCOMPARE(s.GetProfileInt("Window", "X", -1), frame.x());
 }
 
 void TestApp::maximisedStoresItsRect() {
@@ -294,6 +363,69 @@ void TestApp::tileAndArrange() {
   QCOMPARE(c[0]->geometry().bottom() + 1, area.height());
   QCOMPARE(c[0]->x(), 0);
   QCOMPARE(c[1]->x(), c[0]->width());
+  run.End();
+}
+
+// A maximised child puts its title into the main frame's once; idle updates after that change
+// nothing (each change would wake the loop for the next update).
+void TestApp::maximisedChildTitleSettles() {
+  AppRun run({Grid(1)});
+  CMainFrame* f = run.frame();
+  struct TitleCounter : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WindowTitleChange) ++n;
+      return false;
+    }
+  } counter;
+  f->installEventFilter(&counter);
+  f->MDIGetActive()->showMaximized();
+  QTest::qWait(50);
+  f->OnIdleUpdateCmdUI();
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - [g1.txt]"));
+  const int changes = counter.n;
+  for (int i = 0; i < 5; ++i) f->OnIdleUpdateCmdUI();
+  QTest::qWait(50);
+  QCOMPARE(counter.n, changes);
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - [g1.txt]"));
+  f->MDIGetActive()->showNormal();
+  f->OnIdleUpdateCmdUI();
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - g1.txt"));
+  run.End();
+}
+
+// New windows open one title bar further right and down than the ones before, at three
+// quarters of the client area; cascade puts every window back in that arrangement, whatever it
+// was, the topmost last.
+void TestApp::newWindowsAndCascadeStepByTheTitle() {
+  AppRun run({});
+  CMainFrame* f = run.frame();
+  QTRY_VERIFY(f->frameGeometry() != f->geometry());  // the frame's size is final
+  for (int i = 1; i <= 3; ++i) run.app.OpenDocumentFile(Grid(i).toStdString());
+  std::vector<CMDIChildWnd*> c = f->GetChildFrames();
+  QCOMPARE(c.size(), std::size_t(3));
+  const QSize area = f->MDIClient()->viewport()->size();
+  const QSize size(area.width() * 3 / 4, area.height() * 3 / 4);
+  const int step = c[0]->contentsMargins().top();
+  QVERIFY(step >= 10 && step < 60);
+  QCOMPARE(c[0]->widget()->mapTo(c[0], QPoint(0, 0)).y(), step);  // the title bar's height
+  for (int i = 0; i < 3; ++i) QCOMPARE(c[std::size_t(i)]->geometry(), QRect(QPoint(i * step, i * step), size));
+
+  for (const UINT arrangement : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}) {
+    QVERIFY(f->SendCommand(arrangement));
+    c[1]->showMaximized();
+    f->MDIActivate(c[0]);
+    QVERIFY(f->SendCommand(ID_WINDOW_CASCADE));
+    // Stacking order, bottom first; the active window comes last, on top.
+    const QList<QMdiSubWindow*> stack = f->MDIClient()->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stack.size(), 3);
+    QCOMPARE(stack.last(), c[0]);
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(!stack[i]->isMaximized());
+      QCOMPARE(stack[i]->geometry(), QRect(QPoint(i * step, i * step), size));
+      QVERIFY(stack[i]->widget()->height() > size.height() / 2);  // a usable client area
+    }
+  }
   run.End();
 }
 
@@ -536,6 +668,140 @@ void TestApp::barsAndPanes() {
   run.End();
 }
 
+// In the window: a middle drag turns the surface with the panes following, the wheel zooms and
+// stretches, Home resets; the picture commands sit in the file menu, the saved PNG is the
+// export's, Ctrl+C copies it.
+void TestApp::mouseRotationWheelAndPicture() {
+  const QString grid = m_dir.filePath("wave.txt");
+  {
+    std::ofstream out(grid.toStdString());
+    for (int r = 0; r < 30; ++r) {
+      for (int c = 0; c < 40; ++c) out << (c ? " " : "") << (c * 7 + r * 3) % 11;
+      out << '\n';
+    }
+  }
+  AppRun run({grid});
+  CMainFrame* f = run.frame();
+  CViewWidget* w = f->MDIGetActive()->GetViewWidget();
+  auto* view = static_cast<CVorlView*>(w->GetView());
+  CStatusBar& sb = f->m_wndStatusBar;
+  auto pane = [&](int i) { return QString::fromStdString(sb.GetPaneText(i)); };
+  QTRY_COMPARE(pane(2), QStringLiteral("Y= 45.00"));
+  auto move = [&](QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers mods = {}) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, held, mods);
+    QApplication::sendEvent(w, &e);
+  };
+
+  // Middle drag: 45 px right and 45 px up are the Right and Up keys.
+  QTest::mousePress(w, Qt::MiddleButton, {}, QPoint(50, 60));
+  move(QPoint(70, 60), Qt::MiddleButton);
+  move(QPoint(95, 15), Qt::MiddleButton);
+  QVERIFY(view->m_bReducedGrid);
+  QTRY_COMPARE(pane(2), QStringLiteral("Y= 67.50"));
+  QCOMPARE(pane(1), QStringLiteral("X=  0.00"));
+  QTest::mouseRelease(w, Qt::MiddleButton, {}, QPoint(95, 15));
+  QVERIFY(!view->m_bReducedGrid);
+  QVERIFY(!w->HasCapture());
+  QCOMPARE(view->m_dAngleX, 0.0);
+  QCOMPARE(view->m_dAngleY, 67.5);
+  // Shift with the left button turns as well; without Shift it stays the band.
+  QTest::mousePress(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 60));
+  move(QPoint(40, 60), Qt::LeftButton, Qt::ShiftModifier);
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 60));
+  QCOMPARE(view->m_dAngleY, 62.5);
+  QTRY_COMPARE(pane(2), QStringLiteral("Y= 62.50"));
+
+  // The Angle dialog shows the angles reached.
+  QString shownX, shownY;
+  QTimer::singleShot(0, this, [&] {
+    if (auto* d = qobject_cast<CDialog*>(QApplication::activeModalWidget())) {
+      shownX = qobject_cast<QLineEdit*>(d->GetDlgItem(1004))->text();
+      shownY = qobject_cast<QLineEdit*>(d->GetDlgItem(1005))->text();
+      d->PressCancel();
+    }
+  });
+  QVERIFY(f->SendCommand(ID_SET_ANGLE));
+  QCOMPARE(shownX.toDouble(), 0.0);
+  QCOMPARE(shownY.toDouble(), 62.5);
+
+  // The wheel: a notch zooms in, Ctrl stretches the values, halves add up.
+  const QPoint at(30, 30);
+  auto wheel = [&](int dy, Qt::KeyboardModifiers mods) {
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+  };
+  wheel(120, Qt::NoModifier);
+  QTRY_COMPARE(pane(5), QStringLiteral("Zoom= 1.2500"));
+  const double v = view->m_dZScale;
+  wheel(-60, Qt::ControlModifier);
+  wheel(-60, Qt::ControlModifier);
+  QCOMPARE(view->m_dZScale, v * 0.6666666666666666);
+  QCOMPARE(view->m_dZoom, 1.25);
+
+  // The file menu of a document: the picture commands after the preview, with prompts.
+  QMenu* file = f->GetMenu(IDR_VORLTYPE, 0);
+  QStringList texts;
+  for (QAction* a : file->actions()) texts << a->text();
+  const qsizetype preview = texts.indexOf("印刷ﾌﾟﾚﾋﾞｭｰ(&V)");
+  QCOMPARE(texts.mid(preview + 1, 2), (QStringList{"画像として保存(&E)...", "画像をｺﾋﾟｰ\tCtrl+C"}));
+  QVERIFY(IsEnabled(f, ID_FILE_SAVE_IMAGE));
+  QVERIFY(IsEnabled(f, ID_EDIT_COPY));
+  QVERIFY(IsEnabled(f, ID_VIEW_RESET));
+  QStringList viewTexts;
+  for (QAction* a : f->GetMenu(IDR_VORLTYPE, 1)->actions()) viewTexts << a->text();
+  QVERIFY(viewTexts.contains("ﾋﾞｭｰのﾘｾｯﾄ(&H)"));
+  f->SetMessageText(ID_FILE_SAVE_IMAGE);
+  QCOMPARE(pane(0), QStringLiteral("作業中のﾋﾞｭｰの画像をﾌｧｲﾙに保存"));
+  QCOMPARE(QString::fromStdString(GetCommandTooltip(ID_EDIT_COPY)), QStringLiteral("画像をｺﾋﾟｰ"));
+
+  // Saved through the menu command: the export of the same state at the client size.
+  const std::string saved = m_dir.filePath("saved.png").toStdString();
+  CFileDialog::SetHook([&](const CFileDialog&, CString* name, int* index) {
+    *name = saved;
+    *index = 1;
+    return int(IDOK);
+  });
+  QVERIFY(f->SendCommand(ID_FILE_SAVE_IMAGE));
+  CFileDialog::SetHook({});
+  ExportOptions o;
+  o.out = m_dir.filePath("exported.png").toStdString();
+  o.file = grid.toStdString();
+  o.width = w->width();
+  o.height = w->height();
+  o.angleX = view->m_dAngleX, o.angleY = view->m_dAngleY, o.angleZ = view->m_dAngleZ;
+  o.zoom = view->m_dZoom, o.zScale = view->m_dZScale;
+  std::ostringstream err;
+  QCOMPARE(RunExport(o, err), int(EXPORT_OK));
+  AfxGetSettings().SetReadOnly(false);
+  auto slurp = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  const std::string bytes = slurp(saved);
+  QVERIFY(bytes.size() > 100);
+  QVERIFY(bytes == slurp(o.out));
+
+  // Ctrl+C: the same picture on the clipboard.
+  QGuiApplication::clipboard()->clear();
+  QApplication::setActiveWindow(f);
+  QVERIFY(QTest::qWaitForWindowActive(f));
+  QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+  QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+           QImage(QString::fromStdString(saved)).convertToFormat(QImage::Format_RGB32));
+
+  // Home: a new view's angles, zoom and stretch again.
+  QTest::keyClick(w, Qt::Key_Home);
+  QCOMPARE(view->m_dAngleX, 337.5);
+  QCOMPARE(view->m_dAngleY, 45.0);
+  QCOMPARE(view->m_dZoom, 1.0);
+  QTRY_COMPARE(pane(5), QStringLiteral("Zoom= 1.0000"));
+  run.End();
+}
+
 void TestApp::droppedFilesOpenInOrder() {
   AppRun run({});
   auto* mime = new QMimeData;
@@ -549,6 +815,49 @@ void TestApp::droppedFilesOpenInOrder() {
   QCOMPARE(ChildTitles(run.frame()), (QStringList{"g2.txt", "g1.txt"}));
   run.End();
   delete mime;
+}
+
+// Rasters go the ways text grids go: dropped, named on the command line, from the recent list;
+// a dataset name stays as given; a large raster says in its title that it was reduced.
+void TestApp::rasterFilesThroughTheShell() {
+  const QString dir = qEnvironmentVariable("VORL_RASTER_FIXTURES");
+  if (dir.isEmpty()) QSKIP("no raster fixtures (GDAL tools missing)");
+  const QString tif = dir + "/pp64.tif", hgt = dir + "/N45E006.hgt";
+  const QString nc = "NETCDF:\"" + dir + "/pp.nc\":Band1";
+  {
+    AppRun run({tif});
+    QVERIFY(run.ok);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(hgt)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(run.frame(), &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(run.frame(), &drop);
+    CDocument* pNc = run.app.OpenDocumentFile(nc.toStdString());
+    QVERIFY(pNc);
+    QCOMPARE(QString::fromStdString(pNc->GetPathName()), nc);
+    QCOMPARE(run.app.OpenDocumentFile(nc.toStdString()), pNc);  // the same name: one document
+    QVERIFY(!run.app.OpenDocumentFile((dir + "/truncated.tif").toStdString()));
+    QCOMPARE(g_messages, QStringList{"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。"});
+    QCOMPARE(ChildTitles(run.frame()), (QStringList{"pp64.tif", "N45E006.hgt", "pp.nc:Band1"}));
+    QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[0]), nc);
+    QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[2]), tif);
+    run.app.CloseAllDocuments();
+    QVERIFY(run.frame()->SendCommand(ID_FILE_MRU_FILE1));
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"pp.nc:Band1"});
+    run.End();
+  }
+  {
+    AppRun run({dir + "/large.tif"});
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"large.tif (reduced from 8000x6000)"});
+    run.End();
+  }
+  {
+    AppRun run({"--full", dir + "/large.tif"});
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"large.tif"});
+    QCOMPARE(static_cast<CVorlDoc*>(run.app.GetDocuments().front())->m_nCols, 8000);
+    run.End();
+  }
 }
 
 void TestApp::aboutBox() {

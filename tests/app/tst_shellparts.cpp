@@ -74,6 +74,14 @@ void TestShellParts::switchesOnly() {
   QVERIFY(IsCommandLineSwitch("-Embedding"));
   QVERIFY(!IsCommandLineSwitch("/Embeddings"));
   QVERIFY(!IsCommandLineSwitch("p"));
+  // "--threads N" takes its value and is no file name; a bad or missing value is flagged.
+  const CCommandLineInfo t = ParseCommandLine({"--threads", "3", "g.txt"});
+  QCOMPARE(t.m_nThreads, 3);
+  QCOMPARE(t.m_strFileName, CString("g.txt"));
+  QVERIFY(!t.m_bBadThreads);
+  QCOMPARE(ParseCommandLine({"g.txt"}).m_nThreads, -1);
+  QVERIFY(ParseCommandLine({"g.txt", "--threads", "x"}).m_bBadThreads);
+  QVERIFY(ParseCommandLine({"g.txt", "--threads"}).m_bBadThreads);
 }
 
 void TestShellParts::recentFileListCappedNewestFirst() {

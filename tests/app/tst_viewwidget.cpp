@@ -23,6 +23,15 @@ class CRecordingView : public CView {
   void OnLButtonDblClk(UINT, CPoint p) override { log << QStringLiteral("dbl %1,%2").arg(p.x).arg(p.y); }
   void OnRButtonDown(UINT, CPoint p) override { log << QStringLiteral("rdown %1,%2").arg(p.x).arg(p.y); }
   void OnMouseMove(UINT, CPoint p) override { log << QStringLiteral("move %1,%2").arg(p.x).arg(p.y); }
+  void OnMButtonDown(UINT n, CPoint p) override {
+    log << QStringLiteral("mdown %1,%2 %3").arg(p.x).arg(p.y).arg(n, 0, 16);
+  }
+  void OnMButtonUp(UINT n, CPoint p) override {
+    log << QStringLiteral("mup %1,%2 %3").arg(p.x).arg(p.y).arg(n, 0, 16);
+  }
+  void OnMouseWheel(UINT n, int zDelta, CPoint p) override {
+    log << QStringLiteral("wheel %1 %2,%3 %4").arg(zDelta).arg(p.x).arg(p.y).arg(n, 0, 16);
+  }
   void OnCaptureChanged() override { log << QStringLiteral("lost"); }
   int nDraws = 0;
   int nDestroys = 0;
@@ -54,6 +63,7 @@ class TestViewWidget : public QObject {
   void keys_data();
   void keys();
   void mouse();
+  void middleButtonAndWheel();
   void captureLostMidDrag();
   void onDestroyOnce();
 };
@@ -124,6 +134,27 @@ void TestViewWidget::mouse() {
   const CPoint s = f.widget->ClientToScreen(CPoint(3, 4));
   const QPoint g = f.widget->mapToGlobal(QPoint(3, 4));
   QCOMPARE(QPoint(s.x, s.y), g);
+}
+
+// The middle button and the wheel reach the view with the key state; a wheel turn is passed on
+// as it comes (the view adds up fractions of a notch), a sideways turn not at all.
+void TestViewWidget::middleButtonAndWheel() {
+  Fixture f;
+  f.widget->setMouseTracking(false);
+  QTest::mousePress(f.widget, Qt::MiddleButton, Qt::ShiftModifier, QPoint(5, 6));
+  QTest::mouseRelease(f.widget, Qt::MiddleButton, {}, QPoint(7, 8));
+  const QPoint at(20, 30);
+  const QPoint global = f.widget->mapToGlobal(at);
+  auto wheel = [&](QPoint delta, Qt::KeyboardModifiers mods) {
+    QWheelEvent e(at, global, QPoint(), delta, Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.widget, &e);
+    QVERIFY(e.isAccepted());
+  };
+  wheel(QPoint(0, 120), Qt::NoModifier);
+  wheel(QPoint(0, -40), Qt::ControlModifier);
+  wheel(QPoint(120, 0), Qt::NoModifier);
+  QCOMPARE(f.view->log, (QStringList{"mdown 5,6 14", "mup 7,8 0", "wheel 120 20,30 0",
+                                     "wheel -40 20,30 8"}));
 }
 
 void TestViewWidget::captureLostMidDrag() {

@@ -1,5 +1,5 @@
 // Output files written whole or not at all: the new file beside the old one, links followed,
-// devices written in place, failures and signals leaving the old file as it was.
+// devices and FIFOs refused, failures and signals leaving the old file as it was.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -84,7 +84,7 @@ TEST_F(WholeFile, AFailedOrThrowingWriterLeavesTheOldFile) {
   EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
 }
 
-TEST_F(WholeFile, LinksAreFollowedAndDevicesWrittenInPlace) {
+TEST_F(WholeFile, LinksAreFollowedAndDevicesRefused) {
   const std::string target = at("real.trace");
   const std::string link = at("link.trace");
   ASSERT_TRUE(Put(target, "old"));
@@ -102,18 +102,21 @@ TEST_F(WholeFile, LinksAreFollowedAndDevicesWrittenInPlace) {
   ASSERT_TRUE(WriteFileWhole(dangling, [](const std::string& p) { return Put(p, "png"); }, &error));
   EXPECT_EQ(Slurp(at("made.png")), "png");
 
-  // A link to a device: the device is written, never replaced; its failure is the writer's.
+  // A link to a device or a FIFO: refused, the writer never called, the link left.
   const std::string full = at("full.svg");
   ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
-  std::string seen;
-  EXPECT_FALSE(WriteFileWhole(full,
-                              [&](const std::string& p) {
-                                seen = p;
-                                return Put(p, std::string(1 << 16, 'x'));
-                              },
-                              &error));
-  EXPECT_EQ(seen, "/dev/full");
-  EXPECT_EQ(error, "cannot write " + full);
+  ASSERT_EQ(::mkfifo(at("fifo.png").c_str(), 0600), 0);
+  for (const std::string& bad : {full, at("fifo.png")}) {
+    bool called = false;
+    EXPECT_FALSE(WriteFileWhole(bad,
+                                [&](const std::string&) {
+                                  called = true;
+                                  return true;
+                                },
+                                &error));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(error, "cannot write " + bad + ": not a regular file");
+  }
   ASSERT_EQ(::lstat(full.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 

@@ -1,6 +1,8 @@
 // Surface mesh: colour ramps, cell order, fill styles, value test and flat shading.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ColorRamp.h"
 #include "draw_support.h"
 
@@ -158,6 +160,59 @@ TEST(DrawMesh, CellOutsideTheValueBoundsIsLeftEmptyButKeepsItsContours) {
   EXPECT_EQ(Figures(lines, "polyline").size(), 3u);  // levels 0, 5 and 10 (below corner c)
 }
 
+TEST(DrawMesh, CellWithAMissingCornerIsAHole) {
+  // 5 x 4 points, a tilted surface; point (row 1, column 2) missing takes the four cells around
+  // it out: no outline, fill or contour segment of theirs, every other cell as in the whole grid.
+  auto value = [](int c, int r) { return c * 1.5 + r * 0.7 + (c * r % 3) * 0.4; };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int style : {FILL_NONE, FILL_BACKGROUND, FILL_FULLCOLOR, FILL_FLATSHADING}) {
+    for (int border : {0, 1}) {
+      SCOPED_TRACE("style " + std::to_string(style) + " border " + std::to_string(border));
+      auto setUp = [&](ViewFixture& f) {
+        f.view.m_nMeshFillStyle = style;
+        f.view.m_bMeshBorder = border;
+        f.view.m_nLayer = 0;
+        f.view.m_dZMin = 0, f.view.m_dZMax = 10;
+        f.view.m_dContourMin = 0, f.view.m_dContourMax = 10, f.view.m_dContourPitch = 0.5;
+      };
+      ViewFixture whole(MakeDoc(5, 4, value));
+      setUp(whole);
+      auto holed = MakeDoc(5, 4, [&](int c, int r) { return r == 1 && c == 2 ? nan : value(c, r); });
+      holed->m_bHasMissing = true;
+      holed->m_nMissing = 1;
+      ViewFixture hole(std::move(holed));
+      setUp(hole);
+      // One whole pass each sets up the same page; then the mesh pass alone, cell by cell for
+      // the whole grid, at once for the holed one.
+      whole.Record();
+      hole.Record();
+      auto meshFigures = [](CVorlView& v) {
+        std::ostringstream out;
+        {
+          CRecordDC dc(out, false, 0, 0);
+          v.DrawMesh(&dc);
+        }
+        std::vector<std::string> figures;
+        std::istringstream in(out.str());
+        for (std::string l; std::getline(in, l);)
+          if (StartsWith(l, "polyline") || StartsWith(l, "polygon")) figures.push_back(l);
+        return figures;
+      };
+      std::vector<std::string> expected;
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+          if ((r == 0 || r == 1) && (c == 1 || c == 2)) continue;
+          whole.view.m_nColMin = c, whole.view.m_nColMax = c + 1;
+          whole.view.m_nRowMin = r, whole.view.m_nRowMax = r + 1;
+          for (const std::string& l : meshFigures(whole.view)) expected.push_back(l);
+        }
+      const std::vector<std::string> got = meshFigures(hole.view);
+      EXPECT_EQ(got, expected);
+      EXPECT_FALSE(expected.empty());
+    }
+  }
+}
+
 TEST(DrawMesh, CellsInGridOrder) {
   // 3 columns by 2 rows of points: two cells, the one at (row 0, column 0) first.
   ViewFixture f(MakeDoc(3, 2, std::vector<double>{1, 1, 1, 1, 1, 1}));
@@ -199,6 +254,98 @@ TEST(DrawMesh, ProjectionOfEveryCorner) {
                                 (g[(r + 1) * 21 + c + 1] - v.m_dCenterZ) * v.m_dZScale));
       EXPECT_EQ(p[4], p[0]);
     }
+}
+
+}  // namespace
+
+// ---- the reduced grid of a rotation drag ----
+
+namespace {
+
+// Cells of a cols x rows range at stride k, as the rule counts them.
+long long ReducedCells(long long cols, long long rows, long long k) {
+  return ((cols - 1 + k - 1) / k) * ((rows - 1 + k - 1) / k);
+}
+
+TEST(ReducedGrid, SmallestStrideThatKeepsAtMostAQuarterMillionCells) {
+  const struct {
+    int cols, rows, k;
+  } rows[] = {{1, 1, 1},      {2, 2, 1},        {501, 501, 1},    {502, 501, 2},
+              {2000, 2000, 4}, {540, 1081, 2},  {1000001, 2, 4},  {250001, 2, 1},
+              {4001, 4001, 8}, {16385, 1025, 9}};
+  for (const auto& r : rows)
+    EXPECT_EQ(CVorlView::ReducedGridStride(r.cols, r.rows), r.k) << r.cols << " x " << r.rows;
+  // Against the search from 1, over sizes around the bound.
+  for (int cols = 2; cols < 5000; cols += 97)
+    for (int rows = 2; rows < 3000; rows += 131) {
+      long long k = 1;
+      while (ReducedCells(cols, rows, k) > CVorlView::kMaxReducedCells) ++k;
+      ASSERT_EQ(CVorlView::ReducedGridStride(cols, rows), k) << cols << " x " << rows;
+    }
+}
+
+// 1001 x 502 points (1000 x 501 cells): stride 2, the last row a step of one.
+struct ReducedFixture : ViewFixture {
+  ReducedFixture(std::function<double(int, int)> value)
+      : ViewFixture(MakeDoc(1001, 502, value)) {
+    view.m_nLayer = 0;
+    view.m_nMeshFillStyle = FILL_NONE;
+    view.m_bMeshBorder = 1;
+    view.m_dContourPitch = 0;
+    view.m_dAngleX = 300.0;
+    view.m_dAngleY = 30.0;
+    view.m_bReducedGrid = true;
+  }
+  // The page point of grid point (c, r) as the pass projects it.
+  CPoint At(int c, int r) const {
+    const double v = doc->m_pData[std::size_t(r) * 1001 + std::size_t(c)];
+    return view.Project(c - view.m_dCenterX, (view.m_dCenterY - r) * view.m_dYScale,
+                        (v - view.m_dCenterZ) * view.m_dZScale);
+  }
+};
+
+TEST(ReducedGrid, EveryKthRowAndColumnAndTheLast) {
+  ReducedFixture f([](int c, int r) { return std::sin(c * 0.01) * 40 + std::cos(r * 0.02) * 30; });
+  const std::vector<FigureRecord> cells = Figures(f.Record(), "polyline");
+  ASSERT_EQ(cells.size(), 500u * 251u);
+  std::vector<int> rowsTaken, colsTaken;
+  for (int r = 0; r < 501; r += 2) rowsTaken.push_back(r);
+  rowsTaken.push_back(501);
+  for (int c = 0; c <= 1000; c += 2) colsTaken.push_back(c);
+  // Cell by cell in grid order: corners a, b, c, d on the rows and columns taken.
+  std::size_t i = 0;
+  for (std::size_t ri = 0; ri + 1 < rowsTaken.size(); ++ri)
+    for (std::size_t ci = 0; ci + 1 < colsTaken.size(); ++ci, ++i) {
+      const int r0 = rowsTaken[ri], r1 = rowsTaken[ri + 1];
+      const int c0 = colsTaken[ci], c1 = colsTaken[ci + 1];
+      const std::vector<CPoint> want{f.At(c0, r0), f.At(c1, r0), f.At(c1, r1), f.At(c0, r1),
+                                     f.At(c0, r0)};
+      ASSERT_EQ(cells[i].pts, want) << "row " << r0 << " column " << c0;
+    }
+}
+
+TEST(ReducedGrid, ContoursFollowTheWiderCells) {
+  // A plane rising with the column: level 500.5 lies half a step right of column 500 in the
+  // full grid, and so in the reduced one, from each row taken to the next.
+  ReducedFixture f([](int c, int) { return double(c); });
+  f.view.m_bMeshBorder = 0;
+  f.view.m_dContourMin = 500.5;
+  f.view.m_dContourMax = 500.5;
+  f.view.m_dContourPitch = 1;
+  f.view.m_bContourColor = 0;
+  const std::vector<FigureRecord> lines = Figures(f.Record(), "polyline");
+  ASSERT_EQ(lines.size(), 251u);
+  const double dz = (500.5 - f.view.m_dCenterZ) * f.view.m_dZScale;
+  auto at = [&](int r) {
+    return f.view.Project(500.5 - f.view.m_dCenterX, (f.view.m_dCenterY - r) * f.view.m_dYScale, dz);
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int r0 = int(2 * i), r1 = i + 1 < lines.size() ? r0 + 2 : 501;
+    ASSERT_EQ(lines[i].pts, (std::vector<CPoint>{at(r0), at(r1)})) << "row " << r0;
+  }
+  // Without the drag every row has its own.
+  f.view.m_bReducedGrid = false;
+  EXPECT_EQ(Figures(f.Record(), "polyline").size(), 501u);
 }
 
 }  // namespace

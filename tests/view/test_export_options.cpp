@@ -15,6 +15,7 @@ TEST(ExportOptions, DefaultsAndFormats) {
   std::string err;
   ASSERT_TRUE(ParseExportArgs(Args({"pic.png", "grid.txt"}), &o, &err)) << err;
   EXPECT_EQ(o.out, "pic.png");
+  EXPECT_FALSE(o.threads);
   EXPECT_EQ(o.file, "grid.txt");
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
@@ -44,7 +45,7 @@ TEST(ExportOptions, EveryOption) {
             "--zrange", "-5,5", "--contour", "-5,5,1", "--contour-type", "0", "--fill", "7",
             "--border", "0", "--layer", "0x10", "--title", "--looks-like-an-option",
             "--axes", "a,,c", "--fore", "0x0000FF", "--back", "16777215", "--contour-color",
-            "0", "grid.txt"}),
+            "0", "--threads", "7", "grid.txt"}),
       &o, &err))
       << err;
   EXPECT_EQ(o.width, 640);
@@ -79,6 +80,7 @@ TEST(ExportOptions, EveryOption) {
   EXPECT_EQ(*o.fore, 0x0000FFu);
   EXPECT_EQ(*o.back, 0xFFFFFFu);
   EXPECT_EQ(*o.contourColor, 0u);
+  EXPECT_EQ(*o.threads, 7);
   EXPECT_EQ(o.file, "grid.txt");
 
   // Applied to a view: the members named after the initial update.
@@ -126,6 +128,9 @@ TEST(ExportOptions, Refusals) {
       {Args({"pic.png", "--fore", "-1", "g"}), "--fore"},
       {Args({"pic.png", "--back", "0x100000000", "g"}), "--back"},
       {Args({"pic.png", "--contour-color", "red", "g"}), "--contour-color"},
+      {Args({"pic.png", "--threads", "-1", "g"}), "--threads"},
+      {Args({"pic.png", "--threads", "1025", "g"}), "--threads"},
+      {Args({"pic.png", "--threads", "2x", "g"}), "--threads"},
       {Args({"pic.png", "--bogus", "1", "g"}), "--bogus"},
   };
   for (const auto& c : cases) {

@@ -198,7 +198,7 @@ TEST_F(InputTest, OtherKeysChangeNothing) {
   const double zoom = view.m_dZoom, zs = view.m_dZScale;
   for (UINT c : {UINT('a'), UINT('W'), UINT('0'), UINT(' '), UINT(0x1B), UINT(0x3000)})
     view.OnChar(c, 1, 0);
-  for (UINT k : {UINT(0x21), UINT(0x24), UINT(0x29), UINT('X')}) view.OnKeyDown(k, 1, 0);
+  for (UINT k : {UINT(0x21), UINT(0x23), UINT(0x29), UINT('X')}) view.OnKeyDown(k, 1, 0);
   EXPECT_EQ(view.m_dAngleX, x);
   EXPECT_EQ(view.m_dAngleY, y);
   EXPECT_EQ(view.m_dAngleZ, z);
@@ -481,3 +481,190 @@ TEST_F(InputTest, ChosenMenuItemArrivesAsACommand) {
 }
 
 }  // namespace
+
+// ---- rotation by dragging ----
+
+struct RotateCase {
+  const char* name;
+  bool middle;  // the middle button; else the left with Shift
+  double x0, y0;
+  std::vector<CPoint> path;  // press at the first point, release at the last
+  double x, y;               // the angles reached
+};
+
+class RotateDragTest : public InputTest, public ::testing::WithParamInterface<RotateCase> {};
+
+TEST_P(RotateDragTest, HalfADegreePerPixelKeptIn0To360) {
+  const RotateCase& c = GetParam();
+  view.m_dAngleX = c.x0;
+  view.m_dAngleY = c.y0;
+  view.m_dAngleZ = 12.5;
+  const CPoint first = c.path.front(), last = c.path.back();
+  if (c.middle) view.OnMButtonDown(MK_MBUTTON, first);
+  else view.OnLButtonDown(MK_LBUTTON | MK_SHIFT, first);
+  EXPECT_TRUE(host.capture);
+  EXPECT_FALSE(host.clipped);  // the pointer is not confined
+  for (std::size_t i = 1; i + 1 < c.path.size(); ++i) view.OnMouseMove(0, c.path[i]);
+  if (c.middle) view.OnMButtonUp(0, last);
+  else view.OnLButtonUp(0, last);
+  EXPECT_FALSE(host.capture);
+  EXPECT_EQ(view.m_dAngleX, c.x);
+  EXPECT_EQ(view.m_dAngleY, c.y);
+  EXPECT_EQ(view.m_dAngleZ, 12.5);
+  EXPECT_FALSE(view.m_bReducedGrid);
+  EXPECT_TRUE(host.figures.empty());  // no band
+  ExpectRange(0, 0, 40, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, RotateDragTest,
+    ::testing::Values(
+        // 45 px right: the Right key's step on Y; 45 px up: the Up key's on X.
+        RotateCase{"MiddleRight45", true, 337.5, 45.0, {{100, 100}, {120, 100}, {145, 100}}, 337.5, 67.5},
+        RotateCase{"MiddleUp45FromTheLastStep", true, 337.5, 45.0, {{100, 100}, {100, 55}}, 0.0, 45.0},
+        RotateCase{"ShiftLeftDiagonal", false, 0.0, 0.0, {{100, 100}, {110, 90}, {145, 55}}, 22.5, 22.5},
+        RotateCase{"DownBelowZeroWraps", true, 10.0, 0.0, {{100, 100}, {100, 140}}, 350.0, 0.0},
+        RotateCase{"LeftBelowZeroWraps", false, 0.0, 0.5, {{100, 100}, {99, 100}}, 0.0, 0.0},
+        RotateCase{"TwoTurnsAreNone", true, 337.5, 45.0, {{0, 0}, {700, 0}, {1440, 0}}, 337.5, 45.0},
+        RotateCase{"OutAndBack", true, 12.25, 300.0, {{50, 50}, {400, -300}, {-20, 90}, {50, 50}}, 12.25, 300.0},
+        RotateCase{"FromThe360AKeyLeaves", false, 360.0, 360.0, {{100, 100}, {101, 101}}, 359.5, 0.5}),
+    [](const ::testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
+
+// On the key steps' grid; off it (350 from the Angle dialog) a key past 360 gives 0 while the
+// drag keeps the remainder (12.5).
+TEST_F(InputTest, DragOf45PixelsReachesTheAnglesOfTheArrowKeys) {
+  CVorlView keys;
+  for (double start : {0.0, 22.5, 180.0, 337.5}) {
+    SCOPED_TRACE(start);
+    view.m_dAngleX = view.m_dAngleY = keys.m_dAngleX = keys.m_dAngleY = start;
+    view.OnMButtonDown(MK_MBUTTON, CPoint(400, 300));
+    view.OnMouseMove(MK_MBUTTON, CPoint(445, 300));  // right
+    view.OnMouseMove(MK_MBUTTON, CPoint(445, 255));  // up
+    view.OnMButtonUp(0, CPoint(445, 255));
+    keys.OnKeyDown(VK_RIGHT, 1, 0);
+    keys.OnKeyDown(VK_UP, 1, 0);
+    EXPECT_EQ(view.m_dAngleX, keys.m_dAngleX);
+    EXPECT_EQ(view.m_dAngleY, keys.m_dAngleY);
+  }
+}
+
+TEST_F(InputTest, DragDrawsReducedPicturesAndTheReleaseTheFullOne) {
+  view.OnMButtonDown(MK_MBUTTON, CPoint(100, 100));
+  EXPECT_FALSE(view.m_bReducedGrid);
+  EXPECT_EQ(host.invalidations, 0);
+  view.OnMouseMove(MK_MBUTTON, CPoint(100, 100));  // no motion: no new picture
+  EXPECT_EQ(host.invalidations, 0);
+  view.OnMouseMove(MK_MBUTTON, CPoint(104, 100));
+  EXPECT_TRUE(view.m_bReducedGrid);
+  EXPECT_EQ(host.invalidations, 1);
+  view.OnMouseMove(MK_MBUTTON, CPoint(104, 98));
+  EXPECT_EQ(host.invalidations, 2);
+  // A key during the drag keeps its step; the drag goes on from there.
+  view.OnKeyDown(VK_RIGHT, 1, 0);
+  EXPECT_EQ(view.m_dAngleY, 45.0 + 2.0 + 22.5);
+  view.OnMouseMove(MK_MBUTTON, CPoint(106, 98));
+  EXPECT_EQ(view.m_dAngleY, 45.0 + 2.0 + 22.5 + 1.0);
+  EXPECT_EQ(host.invalidations, 4);
+  view.OnMButtonUp(0, CPoint(106, 98));
+  EXPECT_FALSE(view.m_bReducedGrid);
+  EXPECT_EQ(host.invalidations, 5);  // the full picture
+  EXPECT_FALSE(host.capture);
+}
+
+TEST_F(InputTest, ClickWithoutMotionChangesNothing) {
+  view.OnMButtonDown(MK_MBUTTON, CPoint(100, 100));
+  view.OnMButtonUp(0, CPoint(100, 100));
+  view.OnLButtonDown(MK_LBUTTON | MK_SHIFT, CPoint(10, 10));
+  view.OnLButtonUp(MK_SHIFT, CPoint(10, 10));
+  EXPECT_EQ(view.m_dAngleX, 337.5);
+  EXPECT_EQ(view.m_dAngleY, 45.0);
+  EXPECT_EQ(host.invalidations, 0);
+  EXPECT_FALSE(host.capture);
+}
+
+TEST_F(InputTest, OnlyTheButtonThatStartedTheDragEndsIt) {
+  view.OnLButtonDown(MK_LBUTTON | MK_SHIFT, CPoint(100, 100));
+  view.OnMButtonDown(MK_MBUTTON | MK_LBUTTON, CPoint(100, 100));
+  view.OnMButtonUp(MK_LBUTTON, CPoint(110, 100));
+  EXPECT_TRUE(host.capture);
+  view.OnMouseMove(MK_LBUTTON, CPoint(120, 100));
+  EXPECT_EQ(view.m_dAngleY, 55.0);
+  view.OnLButtonUp(0, CPoint(120, 100));
+  EXPECT_FALSE(host.capture);
+  // A middle press during a band drag neither rotates nor ends the band.
+  view.OnLButtonDown(MK_LBUTTON, CPoint(320, 260));
+  view.OnMButtonDown(MK_MBUTTON | MK_LBUTTON, CPoint(330, 270));
+  view.OnMouseMove(MK_LBUTTON | MK_MBUTTON, CPoint(480, 380));
+  view.OnMButtonUp(MK_LBUTTON, CPoint(480, 380));
+  EXPECT_EQ(view.m_dAngleY, 55.0);
+  EXPECT_TRUE(host.capture);
+  view.OnLButtonUp(0, CPoint(480, 380));
+  ExpectRange(15, 12, 25, 20);
+}
+
+TEST_F(InputTest, LostCaptureMidRotationEndsWithTheFullPicture) {
+  view.OnMButtonDown(MK_MBUTTON, CPoint(100, 100));
+  view.OnMouseMove(MK_MBUTTON, CPoint(110, 100));
+  const int before = host.invalidations;
+  host.capture = false;  // another window took the pointer
+  view.OnCaptureChanged();
+  EXPECT_FALSE(view.m_bReducedGrid);
+  EXPECT_EQ(host.invalidations, before + 1);
+  EXPECT_TRUE(host.figures.empty());
+  view.OnMouseMove(0, CPoint(200, 100));  // no drag any more
+  view.OnMButtonUp(0, CPoint(200, 100));
+  EXPECT_EQ(view.m_dAngleY, 50.0);
+  EXPECT_EQ(host.invalidations, before + 1);
+}
+
+// ---- the wheel ----
+
+struct WheelCase {
+  const char* name;
+  UINT flags;
+  std::vector<int> deltas;
+  double zoom, zScale;
+  int repaints;
+};
+
+class WheelTest : public InputTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelTest, WholeNotchesStepAsTheKeys) {
+  const WheelCase& c = GetParam();
+  view.m_dZoom = 1.0;
+  view.m_dZScale = 1.0;
+  for (int d : c.deltas) view.OnMouseWheel(c.flags, d, CPoint(5, 5));
+  EXPECT_EQ(view.m_dZoom, c.zoom);
+  EXPECT_EQ(view.m_dZScale, c.zScale);
+  EXPECT_EQ(host.invalidations, c.repaints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, WheelTest,
+    ::testing::Values(WheelCase{"NotchUpZoomsIn", 0, {120}, 1.25, 1.0, 1},
+                      WheelCase{"NotchDownZoomsOut", 0, {-120}, 0.8, 1.0, 1},
+                      WheelCase{"TwoNotchesInOneTurn", 0, {240}, 1.25 * 1.25, 1.0, 1},
+                      WheelCase{"UpThenDownIsExact", 0, {120, -120}, 1.0, 1.0, 2},
+                      WheelCase{"FractionsAddUp", 0, {30, 30, 30, 29, 1}, 1.25, 1.0, 1},
+                      WheelCase{"RemainderKept", 0, {100, 100, 100}, 1.5625, 1.0, 2},
+                      WheelCase{"ReversalDropsTheRest", 0, {60, -60, 60, -60}, 1.0, 1.0, 0},
+                      WheelCase{"CtrlUpStretches", MK_CONTROL, {120}, 1.0, 1.5, 1},
+                      WheelCase{"CtrlDownShrinks", MK_CONTROL, {-120}, 1.0, 0.6666666666666666, 1},
+                      WheelCase{"CtrlUpThenDownIsExact", MK_CONTROL, {120, -120}, 1.0, 1.0, 2}),
+    [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, WheelNotchIsTheZoomCommand) {
+  CVorlView cmd;
+  view.m_dZoom = cmd.m_dZoom = 0.37;
+  view.m_dZScale = cmd.m_dZScale = 0.021;
+  for (int i = 0; i < 7; ++i) {
+    view.OnMouseWheel(0, 120, CPoint());
+    cmd.OnCmdMsg(ID_ZOOM_IN, nullptr);
+    view.OnMouseWheel(MK_CONTROL, -120, CPoint());
+    cmd.OnChar('/', 1, 0);
+  }
+  view.OnMouseWheel(0, -360, CPoint());
+  for (int i = 0; i < 3; ++i) cmd.OnCmdMsg(ID_ZOOM_OUT, nullptr);
+  EXPECT_EQ(view.m_dZoom, cmd.m_dZoom);
+  EXPECT_EQ(view.m_dZScale, cmd.m_dZScale);
+}

@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -155,13 +158,30 @@ TEST_F(ExportFixture, NeverWritesOverTheGrid) {
 
 TEST_F(ExportFixture, AFailedWriteExitsOneNamingTheFile) {
   for (const char* ext : {".svg", ".pdf", ".png", ".trace"}) {
-    const std::string out = dir + "vorl_export_full" + ext;
-    std::remove(out.c_str());
-    ASSERT_EQ(::symlink("/dev/full", out.c_str()), 0);
+    SCOPED_TRACE(ext);
+    // A link to a device that takes no byte.
+    const std::string full = dir + "vorl_export_full" + ext;
+    std::remove(full.c_str());
+    ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
     std::string err;
-    EXPECT_EQ(Export({out, grid}, &err), EXPORT_FAILED) << ext;
-    EXPECT_NE(err.find("cannot write " + out), std::string::npos) << err;
-    std::remove(out.c_str());
+    EXPECT_EQ(Export({full, grid}, &err), EXPORT_FAILED);
+    EXPECT_NE(err.find("cannot write " + full), std::string::npos) << err;
+    std::remove(full.c_str());
+    // A write cut short by the file size limit: the old file stays under the name.
+    const std::string out = dir + "vorl_export_short" + ext;
+    std::ofstream(out) << "old";
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int rc = Export({out, "--fill", "2", grid}, &err);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(rc, EXPORT_FAILED);
+    EXPECT_EQ(err, "cannot write " + out + "\n");
+    EXPECT_EQ(Slurp(out), "old");
   }
 }
 

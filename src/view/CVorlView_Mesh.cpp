@@ -4,7 +4,8 @@
 //   DrawMesh          pens, ramps and contour levels of the pass; the visible rows in order
 //   VisibleCells      the cells of the visible range, every k-th row and column of it while a
 //                     rotation drag draws reduced pictures
-//   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours
+//   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours;
+//                     a cell with a missing corner is a hole
 //   CornerCache       a cell's projected corners; b and c are kept as the next cell's a and d
 //   FillCell          the cell's fill by style: outline, background, colour of the mean, shading
 //   DrawCellContours  the contour step: the levels that cross the cell, each by DrawLevelLine
@@ -93,10 +94,12 @@ struct MeshPass {
   MeshFill fill;
   ContourPass contours;
   bool drawsCells, drawsContours;
+  bool hasHoles;  // the grid has missing cells (NaN); a text grid never has
   double centerX, centerY, centerZ, yScale, zScale;
 };
 
 MeshGrid VisibleCells(const CVorlView& view);
+template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
                  std::int32_t r, std::int32_t rNext);
 void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
@@ -104,6 +107,10 @@ void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& 
 bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
                 COLORREF* cr);
 void PaintCell(CDC* pDC, const CPoint* pts, COLORREF cr, bool border);
+
+bool HasMissingCorner(const MeshCell& c) {
+  return (c.va != c.va) | (c.vb != c.vb) | (c.vc != c.vc) | (c.vd != c.vd);
+}
 
 }  // namespace
 
@@ -148,6 +155,7 @@ void CVorlView::DrawMesh(CDC* pDC) {
                          1023 / (m_dZMax - m_dZMin), ramp, grey},
                 PrepareContours(ramp, &contourPen),
                 false, m_dContourPitch > 0,
+                GetDocument() && GetDocument()->m_bHasMissing,
                 m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale};
   pass.drawsCells = pass.fill.DrawsCells();
   CornerCache corners(m_dRot, m_dScale);
@@ -157,7 +165,11 @@ void CVorlView::DrawMesh(CDC* pDC) {
     PassProgress(std::int64_t(r) - pass.grid.rBegin, rows);
     if (PassCancelled()) break;
     rNext = pass.grid.Next(r, pass.grid.rEnd);
-    DrawMeshRow(pDC, *this, pass, corners, r, rNext);
+    // Only a grid with missing cells takes the row steps that look for them.
+    if (pass.hasHoles)
+      DrawMeshRow<true>(pDC, *this, pass, corners, r, rNext);
+    else
+      DrawMeshRow<false>(pDC, *this, pass, corners, r, rNext);
   }
 
   pDC->SelectObject(pOldPen);
@@ -202,7 +214,8 @@ MeshGrid VisibleCells(const CVorlView& view) {
 }
 
 // Row r down to row rNext: each cell's corners a (r, c), b (r, c'), c (rNext, c'), d (rNext, c),
-// c' the column the pass takes after c.
+// c' the column the pass takes after c. With kHoles a cell with a missing corner is left out.
+template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
                  std::int32_t r, std::int32_t rNext) {
   const MeshGrid& g = pass.grid;
@@ -218,6 +231,11 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
     cNext = g.Next(c, g.cEnd);
     const double w = cNext - c;
     const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};
+    // A cell with a missing corner is not drawn at all: no outline, fill or contour segment.
+    if (kHoles && HasMissingCorner(cell)) {
+      corners.Forget();
+      continue;
+    }
     if (pass.drawsCells && pass.fill.Covers(cell)) {
       const double zC = pass.centerZ, zS = pass.zScale;
       CellFigure f{cell.x0, cell.x0 + w, y0, y1,

@@ -12,16 +12,16 @@
 #include <memory>
 
 #include "doc/CVorlDoc.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
 #include "platform/Parallel.h"
 #include "platform/SettingsStore.h"
 #include "view/CVorlView.h"
 #include "view/HeadlessHost.h"
 
 #if __has_include("platform/CRasterDC.h")
-#include "platform/CRasterDC.h"
 #define VORL_BENCH_RASTER 1
 #else
-#include "platform/CQtDC.h"
 #endif
 
 namespace {

@@ -1,5 +1,6 @@
 // One screen pass of a view at 800 x 600 on an image, for generated grids of 500 x 500 to
-// 2000 x 2000 points, every fill style, contours at the initial pitch, all overlays on.
+// 2000 x 2000 points, every fill style, contours at the initial pitch, all overlays on; and
+// the reduced pass a rotation drag draws.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -68,7 +69,7 @@ class CNullDC : public CDC {
 };
 
 template <bool kNull>
-void Pass(benchmark::State& state) {
+void Pass(benchmark::State& state, bool reduced = false) {
   const int n = int(state.range(0));
   const int fill = int(state.range(1));
   CVorlDoc& doc = const_cast<CVorlDoc&>(Grid(n));
@@ -84,6 +85,7 @@ void Pass(benchmark::State& state) {
   view.m_crFore = 0x800000;
   view.m_crBack = 0xFFFFFF;
   view.m_nLayer = LAYER_BOX | LAYER_TITLE | LAYER_LEGEND;
+  view.m_bReducedGrid = reduced;  // the pictures of a rotation drag
   QImage image(800, 600, QImage::Format_RGB32);
   double ns = 0;
   for (auto _ : state) {
@@ -111,10 +113,15 @@ void Pass(benchmark::State& state) {
 
 void BM_ScreenPass(benchmark::State& state) { Pass<false>(state); }
 void BM_ViewOnly(benchmark::State& state) { Pass<true>(state); }
+void BM_RotateDragPass(benchmark::State& state) { Pass<false>(state, true); }
 
 BENCHMARK(BM_ScreenPass)
     ->ArgNames({"n", "fill"})
     ->ArgsProduct({{500, 1000, 2000, 4000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateDragPass)
+    ->ArgNames({"n", "fill"})
+    ->ArgsProduct({{1000, 2000, 4000}, {0, 2}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOnly)
     ->ArgNames({"n", "fill"})

@@ -191,6 +191,7 @@ CView* CWinApp::CreateViewFrame(CDocument* pDoc) {
   auto* widget = new CViewWidget(std::move(view));
   CMDIFrameWnd* main = m_pMainWnd;
   widget->SetPaneTextSink([main](int n, const CString& t) { main->SetPaneText(n, t); });
+  widget->SetIdleMessage([main] { main->SetMessageText(0u); });
   widget->SetDestroyNotify([this](CView* v) { OnViewDestroyed(v); });
   frame->SetViewWidget(widget);
   e->views.push_back(pView);

@@ -2,7 +2,9 @@
 // CViewHost (a widget on screen, a headless host for export and tests).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CDC.h"
@@ -76,6 +78,11 @@ class CViewHost {
   virtual void SetPaneText(int nPane, const CString& text) {}
   // Shows a popup menu at a screen point; returns the chosen command or 0.
   virtual UINT TrackPopupMenu(const std::vector<CMenuItem>& items, CPoint screenPt) { return 0; }
+  // A pass in progress asks this between pieces of its work, on the thread it runs on: true
+  // when it is to stop (what it has drawn is dropped).
+  virtual bool PassCancelled() const { return false; }
+  // How far the pass in progress has come: done of total.
+  virtual void PassProgress(std::int64_t done, std::int64_t total) {}
 };
 
 class CView : public CCmdTarget {
@@ -84,6 +91,12 @@ class CView : public CCmdTarget {
   CDocument* GetDocument() const { return m_pDocument; }
 
   virtual void OnDraw(CDC* pDC) = 0;
+  // A copy of the display state that draws a screen pass on a thread of its own, with a host of
+  // its own, while this view lives on; the document is only read. nullptr: screen passes are
+  // drawn by this view on the interface thread.
+  virtual std::unique_ptr<CView> CopyForPass() const { return nullptr; }
+  // The pass drawn by such a copy is on screen: takes over what it wrote for later input.
+  virtual void OnPassShown(const CView& pass) {}
   virtual void OnInitialUpdate() { InvalidateRect(TRUE); }
   virtual void OnDestroy() {}
 
@@ -115,6 +128,10 @@ class CView : public CCmdTarget {
     *r = CRect(a.x, a.y, b.x, b.y);
   }
   void ClipCursor(const CRect* r) { if (m_pHost) m_pHost->ClipCursor(r); }
+  bool PassCancelled() const { return m_pHost && m_pHost->PassCancelled(); }
+  void PassProgress(std::int64_t done, std::int64_t total) {
+    if (m_pHost) m_pHost->PassProgress(done, total);
+  }
 
   CDocument* m_pDocument = nullptr;
   CViewHost* m_pHost = nullptr;

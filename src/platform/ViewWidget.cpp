@@ -3,17 +3,137 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "CRasterDC.h"
 #include "Convert.h"
+#include "Text.h"
 
 namespace {
+constexpr UINT kVkEscape = 0x1B;
+// A pass that has run this long shows its progress and the busy cursor.
+constexpr int kFeedbackDelayMs = 300;
+constexpr int kProgressTickMs = 100;
+
 CDC* NewImageDC(QImage* image) { return new CRasterDC(image); }
+
+std::atomic<int> g_nPassThreads{0};
+
+// A picture of the window's background colour.
+QImage BlankPicture(QSize size, qreal dpr) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  image.setDevicePixelRatio(dpr);
+  return image;
+}
+
+// The same image at another size: what fits stays at the top left, the rest is background.
+QImage Resized(const QImage& image, QSize size, qreal dpr) {
+  QImage out = BlankPicture(size, dpr);
+  const int w = std::min(image.width(), size.width()), h = std::min(image.height(), size.height());
+  for (int y = 0; y < h; ++y)
+    std::memcpy(out.scanLine(y), image.constScanLine(y), std::size_t(w) * 4);
+  return out;
+}
 }  // namespace
+
+// One screen pass: a copy of the view draws into an image of its own on a thread of its own.
+// The copy's host is the pass: a client area of the pass's size, status panes kept for the
+// window, and the cancel flag and progress the widget reads.
+class CScreenPass : public CViewHost {
+ public:
+  CScreenPass(std::unique_ptr<CView> view, QSize size, qreal dpr)
+      : m_pView(std::move(view)), m_image(BlankPicture(size, dpr)) {
+    m_pView->m_pHost = this;
+  }
+  ~CScreenPass() override {
+    Cancel();
+    Join();
+    m_pView->m_pHost = nullptr;
+  }
+  CScreenPass(const CScreenPass&) = delete;
+  CScreenPass& operator=(const CScreenPass&) = delete;
+
+  // Runs the pass; onDone is called on the pass's thread when it has ended (finished or not).
+  void Start(std::function<void()> onDone) {
+    g_nPassThreads.fetch_add(1);
+    m_thread = std::thread([this, onDone = std::move(onDone)] {
+      {
+        CRasterDC dc(&m_image);
+        m_pView->OnDraw(&dc);
+      }
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bEnded = true;
+      }
+      m_ended.notify_all();
+      onDone();
+      g_nPassThreads.fetch_sub(1);
+    });
+  }
+  // Waits up to ms for the pass to end; true when it has.
+  bool WaitFor(int ms) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_ended.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bEnded; });
+  }
+  bool Ended() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bEnded;
+  }
+  void Cancel() { m_bCancel.store(true, std::memory_order_relaxed); }
+  bool IsCancelled() const { return m_bCancel.load(std::memory_order_relaxed); }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+  int Percent() const { return m_nPercent.load(std::memory_order_relaxed); }
+  // Valid once the pass has been joined.
+  const QImage& Image() const { return m_image; }
+  const CView& View() const { return *m_pView; }
+  const CString& Pane(int n) const { return m_strPanes[n]; }
+
+  // CViewHost, on the pass's thread.
+  CRect GetClientRect() const override { return CRect(0, 0, m_image.width(), m_image.height()); }
+  void InvalidateRect(BOOL) override {}
+  void SetCapture() override {}
+  void ReleaseCapture() override {}
+  bool HasCapture() const override { return false; }
+  CDC* CreateClientDC() override { return nullptr; }
+  void SetPaneText(int nPane, const CString& text) override {
+    if (nPane >= 0 && nPane < 6) m_strPanes[nPane] = text;
+  }
+  bool PassCancelled() const override { return IsCancelled(); }
+  void PassProgress(std::int64_t done, std::int64_t total) override {
+    if (total > 0) m_nPercent.store(int(std::clamp<std::int64_t>(done * 100 / total, 0, 100)),
+                                    std::memory_order_relaxed);
+  }
+
+ private:
+  std::unique_ptr<CView> m_pView;
+  QImage m_image;
+  CString m_strPanes[6];
+  std::atomic<bool> m_bCancel{false};
+  std::atomic<int> m_nPercent{0};
+  std::mutex m_mutex;
+  std::condition_variable m_ended;
+  bool m_bEnded = false;
+  std::thread m_thread;
+};
+
+int CViewWidget::RunningPassThreads() { return g_nPassThreads.load(); }
+
+const char* const CViewWidget::kCancelledText = "描画を中止しました";
+
+CString CViewWidget::ProgressText(int percent) { return FormatC("描画中 %d%%", percent); }
 
 CViewWidget::CViewWidget(std::unique_ptr<CView> view, QWidget* parent)
     : QWidget(parent), m_pView(std::move(view)) {
@@ -21,19 +141,34 @@ CViewWidget::CViewWidget(std::unique_ptr<CView> view, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  m_progressTimer.setInterval(kProgressTickMs);
+  connect(&m_progressTimer, &QTimer::timeout, this, &CViewWidget::OnProgressTick);
 }
 
+// The pass is stopped and joined before anything it reads goes.
 CViewWidget::~CViewWidget() {
+  m_pPass.reset();
   if (m_bCapture) releaseMouse();
   m_pView->OnDestroy();
   if (m_fnDestroyed) m_fnDestroyed(m_pView.get());
   m_pView->m_pHost = nullptr;
 }
 
-CRect CViewWidget::GetClientRect() const { return CRect(0, 0, width(), height()); }
+QSize CViewWidget::DeviceSize() const {
+  const qreal dpr = devicePixelRatioF();
+  return QSize(qRound(width() * dpr), qRound(height() * dpr));
+}
 
+CRect CViewWidget::GetClientRect() const {
+  const QSize sz = DeviceSize();
+  return CRect(0, 0, sz.width(), sz.height());
+}
+
+// A change that needs a new picture: the running pass is told to stop at once; the next paint
+// starts one from the new state.
 void CViewWidget::InvalidateRect(BOOL) {
   m_bDirty = true;
+  if (m_pPass) m_pPass->Cancel();
   update();
 }
 
@@ -49,8 +184,13 @@ void CViewWidget::ReleaseCapture() {
 }
 
 CPoint CViewWidget::ClientToScreen(CPoint pt) const {
-  const QPoint g = mapToGlobal(QPoint(pt.x, pt.y));
-  return CPoint(g.x(), g.y());
+  const qreal dpr = devicePixelRatioF();
+  if (dpr == 1.0) {
+    const QPoint g = mapToGlobal(QPoint(pt.x, pt.y));
+    return CPoint(g.x(), g.y());
+  }
+  const QPointF g = mapToGlobal(QPointF(pt.x / dpr, pt.y / dpr));
+  return CPoint(TruncToInt(g.x()), TruncToInt(g.y()));
 }
 
 void CViewWidget::ClipCursor(const CRect* pScreenRect) {
@@ -65,12 +205,16 @@ void CViewWidget::SetForegroundWindow() {
   setFocus();
 }
 
+// Keeps picture and backing at the client size; a new size needs a new picture.
 void CViewWidget::EnsureBacking() {
-  const QSize sz(std::max(1, width()), std::max(1, height()));
-  if (m_backing.size() != sz) {
-    m_backing = QImage(sz, QImage::Format_RGB32);
-    m_backing.fill(Qt::white);
+  const QSize dev = DeviceSize();
+  const QSize sz(std::max(1, dev.width()), std::max(1, dev.height()));
+  const qreal dpr = devicePixelRatioF();
+  if (m_backing.size() != sz || m_backing.devicePixelRatio() != dpr) {
+    m_picture = m_picture.isNull() ? BlankPicture(sz, dpr) : Resized(m_picture, sz, dpr);
+    m_backing = m_backing.isNull() ? BlankPicture(sz, dpr) : Resized(m_backing, sz, dpr);
     m_bDirty = true;
+    if (m_pPass) m_pPass->Cancel();
   }
 }
 
@@ -84,8 +228,13 @@ void CViewWidget::ReleaseClientDC(CDC* pDC) {
   update();  // shows the backing image as drawn, without a new pass
 }
 
+// Status texts of a pass the view draws itself (on the interface thread, or printing).
 void CViewWidget::SetPaneText(int nPane, const CString& text) {
-  if (m_fnPaneText) m_fnPaneText(nPane, text);
+  if (nPane > 0 && nPane < 6) {
+    m_strPanes[nPane] = text;
+    m_bHavePanes = true;
+  }
+  if (m_fnPaneText && IsActiveView()) m_fnPaneText(nPane, text);
 }
 
 UINT CViewWidget::TrackPopupMenu(const std::vector<CMenuItem>& items, CPoint screenPt) {
@@ -107,15 +256,180 @@ UINT CViewWidget::TrackPopupMenu(const std::vector<CMenuItem>& items, CPoint scr
 void CViewWidget::paintEvent(QPaintEvent*) {
   EnsureBacking();
   if (m_bDirty) {
-    // The erase: the window colour, then the view's pass over it.
-    m_backing.fill(Qt::white);
     m_bDirty = false;
-    std::unique_ptr<CDC> dc(NewImageDC(&m_backing));
-    m_pView->OnDraw(dc.get());
-    ++m_nDrawCount;
+    StartPass();
   }
   QPainter p(this);
-  p.drawImage(0, 0, m_backing);
+  p.drawImage(QPointF(0, 0), m_backing);
+}
+
+// A new pass from the view's state as it is now. The erase is the window colour under the
+// view's drawing. A view without a copy for passes is drawn here and now.
+void CViewWidget::StartPass() {
+  // A pass that replaces one which already showed its progress shows it at once.
+  const bool feedback = m_bFeedback && m_pPass;
+  StopPass();
+  if (!feedback) EndPassFeedback();
+  m_bCancelled = false;
+  std::unique_ptr<CView> copy = m_pView->CopyForPass();
+  const QSize size = m_backing.size();
+  const qreal dpr = m_backing.devicePixelRatio();
+  if (!copy) {
+    QImage picture = BlankPicture(size, dpr);
+    {
+      std::unique_ptr<CDC> dc(NewImageDC(&picture));
+      m_pView->OnDraw(dc.get());
+    }
+    ShowPicture(std::move(picture));
+    return;
+  }
+  m_pPass = std::make_unique<CScreenPass>(std::move(copy), size, dpr);
+  const unsigned serial = ++m_nPassSerial;
+  m_pPass->Start([this, serial] {
+    // Dropped by Qt when the widget is gone first (it joins the pass before it goes).
+    QMetaObject::invokeMethod(this, [this, serial] { OnPassFinished(serial, false); },
+                              Qt::QueuedConnection);
+  });
+  if (m_pPass->WaitFor(m_nInstantWaitMs)) {
+    OnPassFinished(serial, true);
+    return;
+  }
+  m_passClock.start();
+  m_progressTimer.start();
+  if (feedback) OnProgressTick();
+}
+
+// Stops and joins the running pass; its picture is dropped.
+void CViewWidget::StopPass() {
+  if (!m_pPass) return;
+  m_pPass->Cancel();
+  m_pPass.reset();
+}
+
+// A pass has ended: its picture goes on screen unless it was stopped. In a paint the picture is
+// shown by that paint.
+void CViewWidget::OnPassFinished(unsigned serial, bool inPaint) {
+  if (!m_pPass || serial != m_nPassSerial || !m_pPass->Ended()) return;
+  std::unique_ptr<CScreenPass> pass = std::move(m_pPass);
+  pass->Join();
+  EndPassFeedback();
+  if (pass->IsCancelled() || pass->Image().size() != m_backing.size()) {
+    // Superseded meanwhile: the paint that follows starts the next one.
+    m_bDirty = true;
+    if (!inPaint) update();
+    return;
+  }
+  m_pView->OnPassShown(pass->View());
+  for (int n = 1; n < 6; ++n) m_strPanes[n] = pass->Pane(n);
+  m_bHavePanes = true;
+  if (IsActiveView()) ShowPanes();
+  ShowPicture(pass->Image());
+  if (!inPaint) update();
+}
+
+// Puts a finished picture on screen. What client DCs inverted over the old picture (a rubber
+// band in the middle of a drag) is inverted over the new one too, so that erasing it later
+// leaves nothing behind.
+void CViewWidget::ShowPicture(QImage picture) {
+  QImage backing = picture.copy();
+  if (m_picture.size() == picture.size() && m_backing.size() == picture.size()) {
+    for (int y = 0; y < picture.height(); ++y) {
+      const auto* b = reinterpret_cast<const std::uint32_t*>(m_backing.constScanLine(y));
+      const auto* o = reinterpret_cast<const std::uint32_t*>(m_picture.constScanLine(y));
+      auto* n = reinterpret_cast<std::uint32_t*>(backing.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x) n[x] ^= (b[x] ^ o[x]) & 0x00FFFFFFu;
+    }
+  }
+  m_picture = std::move(picture);
+  m_backing = std::move(backing);
+  ++m_nDrawCount;
+}
+
+// The picture stays as it is until the next change asks for a new one.
+void CViewWidget::CancelPass() {
+  if (!m_pPass) return;
+  StopPass();
+  m_bDirty = false;
+  EndPassFeedback();
+  m_bCancelled = true;
+  SetMessage(kCancelledText);
+}
+
+// Once a pass has run a while: its progress in the message pane and the busy cursor.
+void CViewWidget::OnProgressTick() {
+  if (!m_pPass) {
+    m_progressTimer.stop();
+    return;
+  }
+  if (!m_bFeedback && m_passClock.elapsed() < kFeedbackDelayMs) return;
+  if (!m_bFeedback) {
+    m_bFeedback = true;
+    setCursor(Qt::BusyCursor);
+  }
+  SetMessage(ProgressText(m_pPass->Percent()));
+}
+
+void CViewWidget::EndPassFeedback() {
+  m_progressTimer.stop();
+  if (m_bFeedback) {
+    m_bFeedback = false;
+    unsetCursor();
+  }
+  if (m_bOwnMessage) {
+    m_bOwnMessage = false;
+    if (m_fnIdleMessage && IsActiveView()) m_fnIdleMessage();
+  }
+}
+
+void CViewWidget::SetMessage(const CString& text) {
+  m_bOwnMessage = true;
+  if (m_fnPaneText && IsActiveView()) m_fnPaneText(0, text);
+}
+
+// The value panes of the pass last shown.
+void CViewWidget::ShowPanes() {
+  if (!m_fnPaneText || !m_bHavePanes) return;
+  for (int n = 1; n < 6; ++n) m_fnPaneText(n, m_strPanes[n]);
+}
+
+QMdiSubWindow* CViewWidget::Frame() const {
+  for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub;
+  return nullptr;
+}
+
+// The status bar belongs to the active child window; a view outside a frame is always active.
+bool CViewWidget::IsActiveView() const {
+  QMdiSubWindow* sub = Frame();
+  if (!sub || !sub->mdiArea()) return true;
+  return sub->mdiArea()->activeSubWindow() == sub;
+}
+
+// Activating the child window shows its view's panes at once; leaving it takes the view's
+// pass message away.
+void CViewWidget::showEvent(QShowEvent* e) {
+  QMdiSubWindow* sub = Frame();
+  if (sub != m_pWatchedFrame) {
+    disconnect(m_frameConnection);
+    m_pWatchedFrame = sub;
+    if (sub) {
+      m_frameConnection = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                                  [this](Qt::WindowStates before, Qt::WindowStates now) {
+        const bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
+        if (is && !was) {
+          ShowPanes();
+          if (m_bFeedback && m_pPass)
+            SetMessage(ProgressText(m_pPass->Percent()));
+          else if (m_bCancelled)
+            SetMessage(kCancelledText);
+        } else if (was && !is && m_bOwnMessage) {
+          m_bOwnMessage = false;
+          if (m_fnIdleMessage) m_fnIdleMessage();
+        }
+      });
+    }
+  }
+  QWidget::showEvent(e);
 }
 
 UINT CViewWidget::VirtualKeyOf(int qtKey) {
@@ -151,16 +465,21 @@ UINT CViewWidget::VirtualKeyOf(int qtKey) {
 }
 
 // A key gives the view its key-down message, then one character message per character typed.
+// Esc also stops the running pass.
 void CViewWidget::keyPressEvent(QKeyEvent* e) {
   const UINT nRep = UINT(std::max(1, e->count()));
-  if (const UINT vk = VirtualKeyOf(e->key())) m_pView->OnKeyDown(vk, nRep, 0);
+  const UINT vk = VirtualKeyOf(e->key());
+  if (vk == kVkEscape) CancelPass();
+  if (vk) m_pView->OnKeyDown(vk, nRep, 0);
   for (char32_t c : e->text().toUcs4()) m_pView->OnChar(UINT(c), nRep, 0);
 }
 
-CPoint CViewWidget::ClientPoint(const QSinglePointEvent* e) const {
-  const QPointF p = e->position();
-  return CPoint(TruncToInt(p.x()), TruncToInt(p.y()));
+CPoint CViewWidget::DevicePoint(QPointF local) const {
+  const qreal dpr = devicePixelRatioF();
+  return CPoint(TruncToInt(local.x() * dpr), TruncToInt(local.y() * dpr));
 }
+
+CPoint CViewWidget::ClientPoint(const QSinglePointEvent* e) const { return DevicePoint(e->position()); }
 
 UINT CViewWidget::MouseFlags(const QSinglePointEvent* e) {
   UINT n = 0;
@@ -211,8 +530,7 @@ void CViewWidget::mouseMoveEvent(QMouseEvent* e) {
     const int cy = std::clamp(gy, m_clip->top, std::max(m_clip->top, m_clip->bottom - 1));
     if (cx != gx || cy != gy) {
       QCursor::setPos(cx, cy);
-      const QPoint local = mapFromGlobal(QPoint(cx, cy));
-      pt = CPoint(local.x(), local.y());
+      pt = DevicePoint(mapFromGlobal(QPointF(cx, cy)));
     }
   }
   m_pView->OnMouseMove(MouseFlags(e), pt);

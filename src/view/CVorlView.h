@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Convert.h"
@@ -54,6 +55,8 @@ class CVorlView : public CView {
 
   // Drawing passes (CVorlView_Draw.cpp).
   void OnDraw(CDC* pDC) override;
+  std::unique_ptr<CView> CopyForPass() const override;
+  void OnPassShown(const CView& pass) override;
   void PreparePage(CDC* pDC);
   void DrawMesh(CDC* pDC);
   void DrawBoundingBox(CDC* pDC);

@@ -1,4 +1,5 @@
 // The drawing sequence of a pass, the page set-up that opens it and the frame that closes it.
+#include <algorithm>
 #include <cmath>
 
 #include "CVorlView.h"
@@ -10,10 +11,32 @@ void CVorlView::OnDraw(CDC* pDC) {
   if (ColSpan() < 1 || RowSpan() < 1) return;
   PreparePage(pDC);
   DrawMesh(pDC);
+  if (PassCancelled()) return;  // the picture is dropped: the rest is not worth drawing
   if (m_nLayer & LAYER_BOX) DrawBoundingBox(pDC);
   if (m_nLayer & LAYER_TITLE) DrawTitle(pDC);
   if ((m_nLayer & LAYER_LEGEND) && m_bContourColor && m_dContourPitch > 0) DrawLegend(pDC);
   DrawFrame(pDC);
+}
+
+// The copy has no host until the pass gives it one, and no levels: the pass builds its own.
+std::unique_ptr<CView> CVorlView::CopyForPass() const {
+  auto copy = std::make_unique<CVorlView>(*this);
+  copy->m_pHost = nullptr;
+  copy->m_vContourLevels = {};
+  return copy;
+}
+
+// What the page set-up of the pass on screen wrote; the crop maps with its scale.
+void CVorlView::OnPassShown(const CView& pass) {
+  const auto& p = static_cast<const CVorlView&>(pass);
+  m_dPageWidth = p.m_dPageWidth;
+  m_dPageHeight = p.m_dPageHeight;
+  m_dScale = p.m_dScale;
+  m_dCenterX = p.m_dCenterX;
+  m_dCenterY = p.m_dCenterY;
+  m_dCenterZ = p.m_dCenterZ;
+  std::copy(p.m_dRot, p.m_dRot + 9, m_dRot);
+  m_dScreenScale = p.m_dScreenScale;
 }
 
 void CVorlView::PreparePage(CDC* pDC) {

@@ -151,7 +151,11 @@ void CVorlView::DrawMesh(CDC* pDC) {
                 m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale};
   pass.drawsCells = pass.fill.DrawsCells();
   CornerCache corners(m_dRot, m_dScale);
+  const std::int64_t rows = std::int64_t(pass.grid.rEnd) - pass.grid.rBegin;
   for (std::int32_t r = pass.grid.rBegin, rNext; r < pass.grid.rEnd; r = rNext) {
+    // A screen pass may be stopped: asked at each row, and within a row by DrawMeshRow.
+    PassProgress(std::int64_t(r) - pass.grid.rBegin, rows);
+    if (PassCancelled()) break;
     rNext = pass.grid.Next(r, pass.grid.rEnd);
     DrawMeshRow(pDC, *this, pass, corners, r, rNext);
   }
@@ -208,7 +212,9 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
   const double y0 = (pass.centerY - r) * pass.yScale;
   const double y1 = y0 - h * pass.yScale;
   corners.Forget();
+  constexpr std::int32_t kCancelCells = 16;  // cells between two questions whether to stop
   for (std::int32_t c = g.cBegin, cNext; c < g.cEnd; c = cNext) {
+    if ((c - g.cBegin) % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
     cNext = g.Next(c, g.cEnd);
     const double w = cNext - c;
     const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};

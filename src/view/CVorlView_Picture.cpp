@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "CFileDialog.h"
@@ -17,24 +18,23 @@
 
 namespace {
 
-// A copy of the view in a window-less host of the client size; it always draws the full grid.
+// A copy of the view, as a screen pass takes it, in a window-less host of the client size; it
+// always draws the full grid.
 class PictureView {
  public:
-  PictureView(const CVorlView& view, int width, int height) : m_host(width, height), m_view(view) {
-    m_view.m_pHost = &m_host;
-    m_view.m_bReducedGrid = false;
+  PictureView(const CVorlView& view, int width, int height)
+      : m_host(width, height), m_pCopy(view.CopyForPass()) {
+    get()->m_pHost = &m_host;
+    get()->m_bReducedGrid = false;
   }
-  ~PictureView() {
-    m_view.m_pHost = nullptr;
-    m_view.m_pDocument = nullptr;
-  }
+  ~PictureView() { get()->m_pHost = nullptr; }
   PictureView(const PictureView&) = delete;
   PictureView& operator=(const PictureView&) = delete;
-  CVorlView* get() { return &m_view; }
+  CVorlView* get() const { return static_cast<CVorlView*>(m_pCopy.get()); }
 
  private:
   CHeadlessHost m_host;
-  CVorlView m_view;
+  std::unique_ptr<CView> m_pCopy;
 };
 
 CString Res(UINT nID) {

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 pkgs=(g++ clang cmake make pkg-config qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
-      libgtest-dev libbenchmark-dev fonts-ipafont-mincho xvfb xauth python3)
+      libspng-dev zlib1g-dev libgtest-dev libbenchmark-dev fonts-ipafont-mincho xvfb xauth python3
+      libgdal-dev gdal-bin netcdf-bin)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

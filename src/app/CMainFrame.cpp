@@ -8,6 +8,7 @@
 #include "SettingsKeys.h"
 #include "ToolBar.h"
 #include "WinApp.h"
+#include "WindowPlacement.h"
 
 namespace K = SettingsKeys;
 
@@ -16,11 +17,15 @@ const UINT indicators[6] = {ID_SEPARATOR,   ID_INDICATOR_X, ID_INDICATOR_Y,
 
 bool CMainFrame::PreCreateWindow(QRect& rect) {
   const CSettingsStore& s = AfxGetSettings();
-  const int x = s.GetProfileInt(K::kWindow, K::kX, 16);
-  const int y = s.GetProfileInt(K::kWindow, K::kY, 16);
-  const int w = s.GetProfileInt(K::kWindow, K::kWidth, 600);
-  const int h = s.GetProfileInt(K::kWindow, K::kHeight, 400);
-  rect = QRect(x, y, w, h);
+  CStoredRect stored;
+  stored.x = s.GetProfileInt(K::kWindow, K::kX, 16);
+  stored.y = s.GetProfileInt(K::kWindow, K::kY, 16);
+  stored.cx = s.GetProfileInt(K::kWindow, K::kWidth, 600);
+  stored.cy = s.GetProfileInt(K::kWindow, K::kHeight, 400);
+  // A size that cannot be a window's is taken as the default one.
+  if (stored.cx <= 0) stored.cx = 600;
+  if (stored.cy <= 0) stored.cy = 400;
+  rect = FitWindowRect(stored, AvailableScreenAreas());
   return CMDIFrameWnd::PreCreateWindow(rect);
 }
 

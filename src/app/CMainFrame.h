@@ -16,7 +16,8 @@ class CMainFrame : public CMDIFrameWnd {
   CMainFrame() = default;
   ~CMainFrame() override = default;
 
-  // The initial rectangle from "Window"/"X", "Y", "Width", "Height", used as stored.
+  // The initial outer rectangle from "Window"/"X", "Y", "Width", "Height", fitted to the screens
+  // so that the window starts wholly visible.
   bool PreCreateWindow(QRect& rect) override;
   int OnCreate() override;
   // Stores the outer rectangle in the settings.

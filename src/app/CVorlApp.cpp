@@ -27,8 +27,8 @@ bool CVorlApp::InitInstance() {
   // 4. The one document type.
   CMultiDocTemplate tmpl;
   tmpl.nIDResource = IDR_VORLTYPE;
-  tmpl.pfnOpenDocument = [](const CString& path) -> std::unique_ptr<CDocument> {
-    return LoadVorlDocument(path);
+  tmpl.pfnOpenDocument = [this](const CString& path) -> std::unique_ptr<CDocument> {
+    return LoadVorlDocument(path, m_loadOptions, nullptr);
   };
   tmpl.pfnNewDocument = []() -> std::unique_ptr<CDocument> { return std::make_unique<CVorlDoc>(); };
   tmpl.pfnCreateFrame = []() -> CMDIChildWnd* { return new CChildFrame; };
@@ -55,6 +55,7 @@ bool CVorlApp::InitInstance() {
     return false;
   }
   if (cmdInfo.m_nThreads >= 0) SetParallelThreads(cmdInfo.m_nThreads);
+  m_loadOptions.bFullRaster = cmdInfo.m_bFullRaster;
   if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
     cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
   // 8.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AppFramework.h"
+#include "DocLoader.h"
 
 class CVorlApp : public CWinApp {
  public:
@@ -11,4 +12,8 @@ class CVorlApp : public CWinApp {
   bool InitInstance() override;
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
   void OnAppAbout();
+
+  // How the files of this run are loaded ("--full" on the command line reads large rasters
+  // whole).
+  LoadOptions m_loadOptions;
 };

@@ -24,12 +24,16 @@ const char kUsage[] =
     "  vorl /p FILE                   print FILE on the default printer and end\n"
     "  vorl /pt FILE PRINTER DRIVER PORT\n"
     "  vorl /Unregister               remove the stored settings\n"
-    "  vorl --info [--threads N] FILE print rows=R cols=C min=MIN max=MAX\n"
+    "  vorl [--full] FILE             --full: a raster beyond 4096x4096 cells read whole\n"
+    "  vorl --info [--threads N] [--full] FILE\n"
+    "                                 print rows=R cols=C min=MIN max=MAX, and for a raster\n"
+    "                                 driver=NAME missing=N pixel=WxH crs=\"NAME\"\n"
     "  vorl --export OUT [options] FILE\n"
     "                                 draw FILE into OUT (.png, .svg, .pdf or .trace)\n"
     "  vorl --help | --version\n"
     "\n"
     "export options:\n"
+    "  --full                  a large raster read whole instead of reduced\n"
     "  --size WxH              client area in pixels (default 800x600)\n"
     "  --paper WxH             printable area in mm (default 210x297); a printed page\n"
     "  --angles X,Y,Z          rotation angles in degrees\n"
@@ -45,31 +49,56 @@ const char kUsage[] =
     "  --threads N             threads for loading and drawing (default: VORL_THREADS,\n"
     "                          else all of the machine's; 1 works sequentially)\n";
 
+// The fields --info adds for a grid read through GDAL.
+std::string RasterInfoFields(const CVorlDoc& doc) {
+  const CVorlDoc::RasterSource& src = doc.m_raster;
+  std::string s = FormatC(" driver=%s missing=%llu", src.strDriver.c_str(),
+                          static_cast<unsigned long long>(doc.m_nMissing));
+  if (src.bHasPixelSize) s += FormatC(" pixel=%.15gx%.15g", src.dPixelX, src.dPixelY);
+  if (!src.strCrs.empty()) s += " crs=\"" + src.strCrs + "\"";
+  if (src.bReduced)
+    s += FormatC(" (reduced from %lldx%lld)", static_cast<long long>(src.nFullCols),
+                 static_cast<long long>(src.nFullRows));
+  return s;
+}
+
 int RunInfo(int argc, char** argv) {
-  int fileArg = 2;
-  if (argc == 5 && std::string(argv[2]) == "--threads") {
-    int n = 0;
-    if (!ParseThreadCount(argv[3], &n)) {
-      std::cerr << "--threads: malformed value '" << argv[3] << "'\n";
-      return EXPORT_USAGE;
+  LoadOptions load;
+  std::vector<std::string> files;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--full") {
+      load.bFullRaster = true;
+    } else if (a == "--threads" && i + 1 < argc) {
+      int n = 0;
+      if (!ParseThreadCount(argv[i + 1], &n)) {
+        std::cerr << "--threads: malformed value '" << argv[i + 1] << "'\n";
+        return EXPORT_USAGE;
+      }
+      SetParallelThreads(n);
+      ++i;
+    } else {
+      files.push_back(a);
     }
-    SetParallelThreads(n);
-    fileArg = 4;
-  } else if (argc != 3) {
+  }
+  if (files.size() != 1) {
     std::cerr << "--info: exactly one FILE expected\n";
     return EXPORT_USAGE;
   }
-  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(argv[fileArg]);
+  LoadStatus status = LoadStatus::ok;
+  std::string reason;
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(files[0], load, &status, &reason);
   if (!pDoc) {
-    std::cerr << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
+    std::cerr << OpenFailureText(status, reason) << '\n';
     return EXPORT_FAILED;
   }
   if (pDoc->m_pData && pDoc->m_nRows > 0 && pDoc->m_nCols > 0)
     std::cout << FormatC("rows=%d cols=%d min=%.17g max=%.17g", pDoc->m_nRows, pDoc->m_nCols,
-                         pDoc->m_dMin, pDoc->m_dMax)
-              << '\n';
+                         pDoc->m_dMin, pDoc->m_dMax);
   else
-    std::cout << "rows=0 cols=0\n";
+    std::cout << "rows=0 cols=0";
+  if (!pDoc->m_raster.strDriver.empty()) std::cout << RasterInfoFields(*pDoc);
+  std::cout << '\n';
   return std::cout.flush() ? EXPORT_OK : EXPORT_FAILED;
 }
 

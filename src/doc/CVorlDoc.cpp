@@ -1,5 +1,6 @@
 #include "CVorlDoc.h"
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <new>
@@ -33,6 +34,10 @@ void CheckAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held
 }
 
 }  // namespace
+
+void CheckGridAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held) {
+  CheckAllocation(count, size, held);
+}
 
 CVorlDoc::~CVorlDoc() { delete[] m_pData; }
 
@@ -78,6 +83,8 @@ void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {
   m_pData = nullptr;
   m_nCols = 0;
   m_nRows = 0;
+  m_bHasMissing = false;
+  m_nMissing = 0;
 
   std::size_t held = len;  // the caller's text stays in memory while the cells are made
   GridLayout layout;
@@ -103,4 +110,51 @@ void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {
   m_nRows = std::int32_t(ext.rows);
   m_dMin = dMin;
   m_dMax = dMax;
+}
+
+void CVorlDoc::SetGrid(std::unique_ptr<double[]> cells, std::int32_t rows, std::int32_t cols) {
+  delete[] m_pData;
+  m_pData = nullptr;
+  m_nCols = 0;
+  m_nRows = 0;
+  m_bHasMissing = false;
+  m_nMissing = 0;
+  if (!cells || rows <= 0 || cols <= 0) return;
+  const std::uint64_t n = std::uint64_t(rows) * std::uint64_t(cols);
+  if (n < 4) return;
+
+  // The range rule of the text loader, over the present cells only.
+  std::uint64_t missing = 0;
+  std::uint64_t i = 0;
+  while (i < n && std::isnan(cells[i])) ++i;
+  if (i == n) {
+    m_nMissing = n;  // counted for --info; there is no grid
+    return;
+  }
+  missing = i;
+  double dMin = cells[i];
+  double dMax = cells[i];
+  for (++i; i < n; ++i) {
+    double v = cells[i];
+    if (std::isnan(v)) {
+      ++missing;
+    } else if (v < dMin) {
+      dMin = v;
+    } else if (v > dMax) {
+      dMax = v;
+    }
+  }
+  m_pData = cells.release();
+  m_nCols = cols;
+  m_nRows = rows;
+  m_dMin = dMin;
+  m_dMax = dMax;
+  m_nMissing = missing;
+  m_bHasMissing = missing != 0;
+}
+
+CString CVorlDoc::GetFrameTitle() const {
+  if (!m_raster.bReduced) return GetTitle();
+  return GetTitle() + " (reduced from " + std::to_string(m_raster.nFullCols) + "x" +
+         std::to_string(m_raster.nFullRows) + ")";
 }

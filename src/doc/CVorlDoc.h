@@ -2,8 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "Framework.h"
+
+// Throws CMemoryException unless count objects of size bytes (besides `held` bytes already in
+// use) can be held in memory: the refusal the loader applies before it obtains the cells.
+void CheckGridAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held);
 
 class CVorlDoc : public CDocument {
  public:
@@ -27,4 +33,30 @@ class CVorlDoc : public CDocument {
   std::int32_t m_nCols = 0;
   std::int32_t m_nRows = 0;
   double* m_pData = nullptr;
+
+  // Cells without a value (a raster's NODATA and NaN cells) hold NaN. Only rasters have them:
+  // a grid from the text loader has m_bHasMissing false and is drawn as it always was.
+  bool m_bHasMissing = false;
+  std::uint64_t m_nMissing = 0;
+
+  // Where a grid read through GDAL came from; strDriver is empty for a text grid.
+  struct RasterSource {
+    std::string strDriver;  // GDAL's short driver name
+    std::int64_t nFullCols = 0;  // the raster's own size; larger than the grid when reduced
+    std::int64_t nFullRows = 0;
+    bool bReduced = false;
+    bool bHasPixelSize = false;
+    double dPixelX = 0.0;  // size of a cell in the raster's coordinates
+    double dPixelY = 0.0;
+    std::string strCrs;  // name of the coordinate reference system; empty when none
+  };
+  RasterSource m_raster;
+
+  // Takes rows x cols cells (NaN for missing ones) as the grid: the value range over the
+  // present cells and the count of missing ones. Fewer than 4 cells, or none present, leaves
+  // the document without a grid.
+  void SetGrid(std::unique_ptr<double[]> cells, std::int32_t rows, std::int32_t cols);
+
+  // The title, with "(reduced from WxH)" when the grid was read reduced.
+  CString GetFrameTitle() const override;
 };

@@ -10,12 +10,25 @@ enum class LoadStatus {
   ok,           // a document was made (possibly without a grid)
   cannotOpen,   // the file could not be opened for reading
   outOfMemory,  // the memory for the text or the cells could not be obtained
+  unreadable,   // GDAL claims the file but cannot read it (the reason says why)
+};
+
+struct LoadOptions {
+  bool bFullRaster = false;  // read a large raster whole instead of reduced
 };
 
 // Opens the file for reading, loads it (an empty file is not loaded: a document without a
 // grid) and returns the document with its absolute path, its title (the file name) and the
 // modified flag cleared. nullptr when the file cannot be opened or memory runs out.
+//
+// A file that GDAL identifies as a raster of its own (GeoTIFF, ESRI ASCII, NetCDF, ...) is
+// read through GDAL; every other file through the text loader. GDAL's dataset names
+// (NETCDF:"file.nc":var) are accepted as file names; their title is the file's name and the
+// part after it.
 std::unique_ptr<CVorlDoc> LoadVorlDocument(const std::string& path);
 
-// The same, telling why no document was made.
+// The same, telling why no document was made; *pReason (when given) gets a one-line reason
+// for an unreadable raster.
 std::unique_ptr<CVorlDoc> LoadVorlDocument(const std::string& path, LoadStatus* pStatus);
+std::unique_ptr<CVorlDoc> LoadVorlDocument(const std::string& path, const LoadOptions& opts,
+                                           LoadStatus* pStatus, std::string* pReason = nullptr);

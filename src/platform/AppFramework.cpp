@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "MdiFrame.h"
@@ -27,8 +27,13 @@ CString ResString(UINT nID) {
   return psz ? CString(psz) : CString();
 }
 
+// The full path of a file. A name that is no file but a dataset name with a driver prefix
+// (NETCDF:"dem.nc":z) stays as given: the document loader reads such names.
 QString FullPath(const CString& path) {
-  return QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+  const QString p = QString::fromStdString(path);
+  static const QRegularExpression datasetName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]+:"));
+  if (datasetName.match(p).hasMatch() && !QFileInfo::exists(p)) return p;
+  return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
 }
 
 // Two names of one file: equal full paths, or the same file once links are resolved.
@@ -318,9 +323,9 @@ void CWinApp::OnFileOpen() {
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setNameFilter(QString::fromStdString(ResString(IDS_ALLFILTER)));
-  // "*.*" stands for every file, with or without a dot in its name.
-  if (auto* model = dlg.findChild<QFileSystemModel*>()) model->setNameFilters({});
+  // The grid files first (the text grids and the rasters), then every file.
+  dlg.setNameFilters({QString::fromStdString(ResString(IDS_GRIDFILTER)),
+                      QString::fromStdString(ResString(IDS_ALLFILTER))});
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
   OpenDocumentFile(dlg.selectedFiles().first().toStdString());
 }

@@ -31,6 +31,10 @@ CCommandLineInfo ParseCommandLine(const std::vector<CString>& args) {
       ++i;
       continue;
     }
+    if (arg == "--full") {
+      info.m_bFullRaster = true;
+      continue;
+    }
     if (IsCommandLineSwitch(arg)) {
       const CString name = arg.substr(1);
       if (name == "pt") {

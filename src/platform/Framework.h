@@ -37,6 +37,8 @@ class CDocument : public CCmdTarget {
   virtual void Serialize(CArchive& ar) = 0;
   const CString& GetTitle() const { return m_strTitle; }
   void SetTitle(const CString& title) { m_strTitle = title; }
+  // What the document's windows show as their title; the title unless a document says more.
+  virtual CString GetFrameTitle() const { return m_strTitle; }
   const CString& GetPathName() const { return m_strPathName; }
   void SetPathName(const CString& path) { m_strPathName = path; }
   BOOL IsModified() const { return m_bModified; }

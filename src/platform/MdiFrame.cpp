@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -24,6 +26,7 @@
 #include "Strings.h"
 #include "Text.h"
 #include "ViewWidget.h"
+#include "WindowPlacement.h"
 
 namespace {
 constexpr char kCmdProperty[] = "vorlCommand";
@@ -72,7 +75,7 @@ CDocument* CMDIChildWnd::GetActiveDocument() const {
 void CMDIChildWnd::OnUpdateFrameTitle() {
   CDocument* pDoc = GetActiveDocument();
   if (!pDoc) return;
-  CString title = pDoc->GetTitle();
+  CString title = pDoc->GetFrameTitle();
   if (m_nWindow > 0) title += FormatC(":%d", m_nWindow);
   setWindowTitle(QString::fromStdString(title));
 }
@@ -149,19 +152,51 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* pChild) {
   UpdateMenuForChildren();
 }
 
-// A new child takes three quarters of the client area; before the frame is first shown the
-// area has no size yet, so the child is sized then.
-void CMDIFrameWnd::SizeNewChild(CMDIChildWnd* pChild) {
+// A new child takes three quarters of the client area, at the next cascade position after the
+// children already there; before the frame is first shown the area has no size yet, so the
+// child is placed then.
+void CMDIFrameWnd::PlaceNewChild(CMDIChildWnd* pChild) {
   const QSize area = m_pMDIClient->viewport()->size();
-  pChild->resize(std::max(160, area.width() * 3 / 4), std::max(120, area.height() * 3 / 4));
+  int index = 0;
+  for (CMDIChildWnd* f : GetChildFrames())
+    if (f != pChild && !f->isMinimized()) ++index;
+  const QSize size = CascadeSize(area);
+  pChild->setGeometry(QRect(CascadePosition(area, size, CascadeStep(), index), size));
+}
+
+// The cascade's step: the height of a child's title bar.
+int CMDIFrameWnd::CascadeStep() const {
+  for (CMDIChildWnd* f : GetChildFrames())
+    if (!f->isMaximized() && !f->isMinimized() && f->contentsMargins().top() > 0)
+      return f->contentsMargins().top();
+  QStyleOptionTitleBar opt;
+  opt.initFrom(m_pMDIClient);
+  opt.titleBarFlags = Qt::SubWindow;
+  return std::max(1, m_pMDIClient->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, m_pMDIClient));
+}
+
+// Every child that is not minimised, restored if maximised, at three quarters of the client
+// area; from the bottom of the stack to its top, each one title bar further right and down.
+void CMDIFrameWnd::CascadeChildren() {
+  const QSize area = m_pMDIClient->viewport()->size();
+  const QSize size = CascadeSize(area);
+  const int step = CascadeStep();
+  int index = 0;
+  for (QMdiSubWindow* w : m_pMDIClient->subWindowList(QMdiArea::StackingOrder)) {
+    auto* f = qobject_cast<CMDIChildWnd*>(w);
+    if (!f || !f->GetViewWidget() || f->isMinimized()) continue;
+    if (f->isMaximized()) f->showNormal();
+    f->setGeometry(QRect(CascadePosition(area, size, step, index++), size));
+    f->raise();
+  }
 }
 
 void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* pChild) {
+  m_pMDIClient->addSubWindow(pChild);
   if (isVisible())
-    SizeNewChild(pChild);
+    PlaceNewChild(pChild);
   else
     m_pendingSize.emplace_back(pChild);
-  m_pMDIClient->addSubWindow(pChild);
   connect(pChild, &QObject::destroyed, this, [this] {
     QTimer::singleShot(0, this, [this] { UpdateMenuForChildren(); });
   });
@@ -292,12 +327,22 @@ void CMDIFrameWnd::UpdateMenuForChildren() {
   UpdateTitle();
 }
 
+// "Vorl", "Vorl - file" beside a normal active child, "Vorl - [file:n]" with a maximised one
+// (the child's title, in the form the MDI area itself gives the frame). The title is set only
+// when that text changes, so the area's own edits of the title never start another round of
+// updates.
 void CMDIFrameWnd::UpdateTitle() {
   const char* app = LoadResString(m_nMainMenuID);
   QString title = QString::fromUtf8(app ? app : "");
   CMDIChildWnd* child = MDIGetActive();
-  if (child && !child->isMaximized() && child->GetActiveDocument())
-    title += QStringLiteral(" - ") + QString::fromStdString(child->GetActiveDocument()->GetTitle());
+  if (child && child->GetActiveDocument()) {
+    if (child->isMaximized())
+      title += QStringLiteral(" - [%1]").arg(child->windowTitle());
+    else
+      title += QStringLiteral(" - ") + QString::fromStdString(child->GetActiveDocument()->GetTitle());
+  }
+  if (title == m_strTitle) return;
+  m_strTitle = title;
   setWindowTitle(title);
 }
 
@@ -362,7 +407,7 @@ bool CMDIFrameWnd::OnCmdMsg(UINT nID, CCmdUI* pCmdUI) {
       if (AfxGetApp()) AfxGetApp()->CreateNewWindow(child->GetActiveDocument());
       break;
     case ID_WINDOW_CASCADE:
-      m_pMDIClient->cascadeSubWindows();
+      CascadeChildren();
       break;
     case ID_WINDOW_TILE_HORZ:
       TileChildren(true);
@@ -482,26 +527,50 @@ bool CMDIFrameWnd::eventFilter(QObject* obj, QEvent* e) {
 void CMDIFrameWnd::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   for (QPointer<CMDIChildWnd>& c : m_pendingSize)
-    if (c) SizeNewChild(c);
+    if (c) PlaceNewChild(c);
   m_pendingSize.clear();
   if (m_bOuterApplied || m_rcOuter.isNull()) return;
   m_bOuterApplied = true;
-  // Now and once more when the window manager has framed the window.
   ApplyOuterRect();
-  const QRect applied = geometry();
-  QTimer::singleShot(0, this, [this, applied] {
-    if (geometry() == applied) ApplyOuterRect();  // unless it was moved or sized meanwhile
-  });
+  // A window manager frames the window after it is shown; the decorations become known with a
+  // move or resize of the window, and the size is corrected then (event). Later moves and
+  // sizes are the user's.
+  m_bAwaitFrame = true;
+  QTimer::singleShot(3000, this, [this] { m_bAwaitFrame = false; });
 }
 
-// Sizes the window so that its outer rectangle, decorations included, is the one asked for.
-void CMDIFrameWnd::ApplyOuterRect() {
-  if (isMaximized() || isMinimized() || isFullScreen()) return;
+bool CMDIFrameWnd::event(QEvent* e) {
+  const bool result = QMainWindow::event(e);
+  if (m_bAwaitFrame && (e->type() == QEvent::Move || e->type() == QEvent::Resize)) {
+    const QMargins margins = FrameMargins();
+    if (margins != m_appliedMargins) {
+      m_appliedMargins = margins;
+      // Not over a size someone else gave meanwhile; nor back to the place when it was moved.
+      if (geometry().size() == m_rcApplied.size()) {
+        const bool bMoved = geometry().topLeft() != m_rcApplied.topLeft() &&
+                            frameGeometry().topLeft() != m_rcOuter.topLeft();
+        ApplyOuterRect(!bMoved);
+      }
+    }
+  }
+  return result;
+}
+
+QMargins CMDIFrameWnd::FrameMargins() const {
   const QRect fg = frameGeometry(), g = geometry();
-  const int dw = fg.width() - g.width(), dh = fg.height() - g.height();
-  if (fg.size() == m_rcOuter.size() && fg.topLeft() == m_rcOuter.topLeft()) return;
-  resize(std::max(1, m_rcOuter.width() - dw), std::max(1, m_rcOuter.height() - dh));
-  move(m_rcOuter.topLeft());
+  return QMargins(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
+                  fg.bottom() - g.bottom());
+}
+
+// Sizes the window so that its outer rectangle, decorations included, is the one asked for,
+// and moves it there.
+void CMDIFrameWnd::ApplyOuterRect(bool bMove) {
+  if (isMaximized() || isMinimized() || isFullScreen()) return;
+  const QMargins m = FrameMargins();
+  resize(std::max(1, m_rcOuter.width() - m.left() - m.right()),
+         std::max(1, m_rcOuter.height() - m.top() - m.bottom()));
+  if (bMove) move(m_rcOuter.topLeft());
+  m_rcApplied = geometry();
 }
 
 void CMDIFrameWnd::closeEvent(QCloseEvent* e) {

@@ -91,6 +91,7 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
@@ -105,8 +106,11 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   void TileChildren(bool bHorizontal);
   void ArrangeIcons();
   void UpdateTitle();
-  void ApplyOuterRect();
-  void SizeNewChild(CMDIChildWnd* pChild);
+  void CascadeChildren();
+  int CascadeStep() const;
+  void ApplyOuterRect(bool bMove = true);
+  QMargins FrameMargins() const;
+  void PlaceNewChild(CMDIChildWnd* pChild);
 
   QMdiArea* m_pMDIClient = nullptr;
   CToolBar* m_pToolBar = nullptr;
@@ -117,7 +121,11 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   std::map<UINT, std::vector<QMenu*>> m_menus;  // top-level pop-ups of each menu resource
   QMenu* m_pWindowMenu = nullptr;               // the document menu's window pop-up
   bool m_bInIdle = false;
+  QString m_strTitle;  // the title last set by UpdateTitle
   std::vector<QPointer<CMDIChildWnd>> m_pendingSize;  // children made before the first show
   QRect m_rcOuter;  // the outer rectangle asked for at creation
   bool m_bOuterApplied = false;
+  bool m_bAwaitFrame = false;  // shortly after the first show: the decorations may still change
+  QMargins m_appliedMargins;   // the decorations the outer rectangle was last applied with
+  QRect m_rcApplied;           // the inner rectangle that gave it
 };

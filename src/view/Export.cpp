@@ -22,6 +22,7 @@
 #include "CVorlView.h"
 #include "DocLoader.h"
 #include "HeadlessHost.h"
+#include "PngWriter.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "WinApp.h"
@@ -65,7 +66,7 @@ class CheckedOutput : public QIODevice {
 
 bool WritePng(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
   const QImage image = RenderViewImage(pView, o.width, o.height);
-  return !image.isNull() && image.save(pOut, "PNG");
+  return WritePngImage(image, pOut);
 }
 
 bool WriteSvg(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
@@ -144,6 +145,11 @@ void EnsureGuiApplication() {
   new QGuiApplication(argc, argv);
 }
 
+std::string OpenFailureText(LoadStatus status, const std::string& reason) {
+  if (status == LoadStatus::unreadable && !reason.empty()) return reason;
+  return LoadResString(IDP_FAILED_TO_OPEN_DOC);
+}
+
 int RunExport(const ExportOptions& o, std::ostream& err) {
   if (o.format == ExportOptions::Format::png &&
       (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)) {
@@ -152,9 +158,13 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   }
   if (o.format != ExportOptions::Format::trace) EnsureGuiApplication();
 
-  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file);
+  LoadOptions load;
+  load.bFullRaster = o.full;
+  LoadStatus status = LoadStatus::ok;
+  std::string reason;
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file, load, &status, &reason);
   if (!pDoc) {
-    err << LoadResString(IDP_FAILED_TO_OPEN_DOC) << '\n';
+    err << OpenFailureText(status, reason) << '\n';
     return EXPORT_FAILED;
   }
   std::string error;

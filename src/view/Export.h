@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <ostream>
+#include <string>
 
+#include "DocLoader.h"
 #include "ExportOptions.h"
 
 class CVorlView;
@@ -15,6 +17,10 @@ enum { EXPORT_OK = 0, EXPORT_FAILED = 1, EXPORT_USAGE = 2 };
 // Makes sure a QGuiApplication runs (fonts of raster, vector and PDF output), on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise. Does nothing when an application exists.
 void EnsureGuiApplication();
+
+// The line a command line prints when a grid file did not open: GDAL's reason for a raster it
+// could not read, else the failed-open message.
+std::string OpenFailureText(LoadStatus status, const std::string& reason);
 
 // One pass of the view on a white image of width x height, as the window shows it.
 QImage RenderViewImage(CVorlView* pView, int width, int height);

@@ -148,6 +148,10 @@ bool ParseExportArgs(const std::vector<std::string>& args, ExportOptions* o, std
       haveFile = true;
       continue;
     }
+    if (a == "--full") {
+      o->full = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       *error = a + ": value missing";
       return false;

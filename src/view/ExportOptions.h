@@ -21,6 +21,7 @@ struct ExportOptions {
   bool hasPaper = false;  // --paper given
   int paperW = 210;       // --paper, mm
   int paperH = 297;
+  bool full = false;  // --full: a large raster read whole
 
   std::optional<double> angleX, angleY, angleZ;
   std::optional<double> zoom, zScale, yScale;

@@ -7,7 +7,9 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QtTest>
+#include <climits>
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include "Strings.h"
 #include "CMainFrame.h"
 #include "CVorlApp.h"
+#include "CVorlDoc.h"
 #include "CVorlView.h"
 #include "Printing.h"
 #include "Resource.h"
@@ -78,6 +81,9 @@ class TestApp : public QObject {
   void init();
   void startupWithEmptySettings();
   void placementStoredAndRestored();
+  void placementStableOverRuns();
+  void hostilePlacementStartsOnTheScreen_data();
+  void hostilePlacementStartsOnTheScreen();
   void maximisedStoresItsRect();
   void fileFromCommandLine();
   void sameFileTwiceIsOneDocument();
@@ -85,6 +91,8 @@ class TestApp : public QObject {
   void closingLastViewDestroysDocument();
   void closingWindowsDuringADrag();
   void tileAndArrange();
+  void maximisedChildTitleSettles();
+  void newWindowsAndCascadeStepByTheTitle();
   void recentFileListCappedAtFive();
   void ampersandsInMenuEntriesShowAsTyped();
   void failingRecentEntryIsRemoved();
@@ -99,6 +107,7 @@ class TestApp : public QObject {
   void barsAndPanes();
   void mouseRotationWheelAndPicture();
   void droppedFilesOpenInOrder();
+  void rasterFilesThroughTheShell();
   void aboutBox();
   void artwork_data();
   void artwork();
@@ -143,7 +152,7 @@ void TestApp::startupWithEmptySettings() {
 void TestApp::placementStoredAndRestored() {
   QRect outer;
   {
-    // Values off the screen are used as they are.
+    // A window partly off the screen is brought wholly onto it.
     CSettingsStore& s = AfxGetSettings();
     s.WriteProfileInt("Window", "X", -40);
     s.WriteProfileInt("Window", "Y", 3000);
@@ -153,7 +162,8 @@ void TestApp::placementStoredAndRestored() {
   }
   {
     AppRun run({});
-    QCOMPARE(run.frame()->frameGeometry(), QRect(-40, 3000, 333, 222));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(run.frame()->frameGeometry(), QRect(0, screen.bottom() + 1 - 222, 333, 222));
     run.frame()->move(50, 60);
     run.frame()->resize(640, 420);
     QTRY_COMPARE(run.frame()->frameGeometry().topLeft(), QPoint(50, 60));
@@ -165,6 +175,53 @@ void TestApp::placementStoredAndRestored() {
   AppRun again({});
   QCOMPARE(again.frame()->frameGeometry(), outer);
   again.End();
+}
+
+// The decorations come after the window is shown (as a window manager adds them); the outer
+// rectangle is still the stored one, and runs that change nothing store the same numbers.
+void TestApp::placementStableOverRuns() {
+  for (int run = 0; run < 3; ++run) {
+    AppRun app({});
+    CMainFrame* f = app.frame();
+    QTRY_VERIFY(f->frameGeometry() != f->geometry());
+    QTest::qWait(20);
+    QCOMPARE(f->frameGeometry(), QRect(16, 16, 600, 400));
+    app.End();
+    CSettingsStore& s = AfxGetSettings();
+    QCOMPARE((QList<int>{s.GetProfileInt("Window", "X", -1), s.GetProfileInt("Window", "Y", -1),
+                         s.GetProfileInt("Window", "Width", -1), s.GetProfileInt("Window", "Height", -1)}),
+             (QList<int>{16, 16, 600, 400}));
+  }
+}
+
+// Stored values at the ends of the int range: the window starts on the screen and no larger
+// than it, and the sums on the way do not overflow.
+void TestApp::hostilePlacementStartsOnTheScreen_data() {
+  QTest::addColumn<QList<int>>("stored");
+  QTest::newRow("largest position") << QList<int>{INT_MAX, INT_MAX, 600, 400};
+  QTest::newRow("smallest position") << QList<int>{INT_MIN, INT_MIN, 600, 400};
+  QTest::newRow("huge size") << QList<int>{16, 16, 100000, 100000};
+  QTest::newRow("everything the largest int") << QList<int>{INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+  QTest::newRow("no size") << QList<int>{16, 16, 0, -400};
+}
+
+void TestApp::hostilePlacementStartsOnTheScreen() {
+  QFETCH(QList<int>, stored);
+  CSettingsStore& s = AfxGetSettings();
+  s.WriteProfileInt("Window", "X", stored[0]);
+  s.WriteProfileInt("Window", "Y", stored[1]);
+  s.WriteProfileInt("Window", "Width", stored[2]);
+  s.WriteProfileInt("Window", "Height", stored[3]);
+  AppRun run({Grid(1)});
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect frame = run.frame()->frameGeometry();
+  QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                                  .arg(frame.width()).arg(frame.height())));
+  QVERIFY(frame.width() >= 100 && frame.height() >= 100);
+  run.End();
+  // What is stored now is what the window had.
+  QCOMPARE(s.GetProfileInt("Window", "Width", -1), frame.width());
+  QCOMPARE(s.GetProfileInt("Window", "X", -1), frame.x());
 }
 
 void TestApp::maximisedStoresItsRect() {
@@ -307,6 +364,69 @@ void TestApp::tileAndArrange() {
   QCOMPARE(c[0]->geometry().bottom() + 1, area.height());
   QCOMPARE(c[0]->x(), 0);
   QCOMPARE(c[1]->x(), c[0]->width());
+  run.End();
+}
+
+// A maximised child puts its title into the main frame's once; idle updates after that change
+// nothing (each change would wake the loop for the next update).
+void TestApp::maximisedChildTitleSettles() {
+  AppRun run({Grid(1)});
+  CMainFrame* f = run.frame();
+  struct TitleCounter : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WindowTitleChange) ++n;
+      return false;
+    }
+  } counter;
+  f->installEventFilter(&counter);
+  f->MDIGetActive()->showMaximized();
+  QTest::qWait(50);
+  f->OnIdleUpdateCmdUI();
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - [g1.txt]"));
+  const int changes = counter.n;
+  for (int i = 0; i < 5; ++i) f->OnIdleUpdateCmdUI();
+  QTest::qWait(50);
+  QCOMPARE(counter.n, changes);
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - [g1.txt]"));
+  f->MDIGetActive()->showNormal();
+  f->OnIdleUpdateCmdUI();
+  QCOMPARE(f->windowTitle(), QStringLiteral("Vorl - g1.txt"));
+  run.End();
+}
+
+// New windows open one title bar further right and down than the ones before, at three
+// quarters of the client area; cascade puts every window back in that arrangement, whatever it
+// was, the topmost last.
+void TestApp::newWindowsAndCascadeStepByTheTitle() {
+  AppRun run({});
+  CMainFrame* f = run.frame();
+  QTRY_VERIFY(f->frameGeometry() != f->geometry());  // the frame's size is final
+  for (int i = 1; i <= 3; ++i) run.app.OpenDocumentFile(Grid(i).toStdString());
+  std::vector<CMDIChildWnd*> c = f->GetChildFrames();
+  QCOMPARE(c.size(), std::size_t(3));
+  const QSize area = f->MDIClient()->viewport()->size();
+  const QSize size(area.width() * 3 / 4, area.height() * 3 / 4);
+  const int step = c[0]->contentsMargins().top();
+  QVERIFY(step >= 10 && step < 60);
+  QCOMPARE(c[0]->widget()->mapTo(c[0], QPoint(0, 0)).y(), step);  // the title bar's height
+  for (int i = 0; i < 3; ++i) QCOMPARE(c[std::size_t(i)]->geometry(), QRect(QPoint(i * step, i * step), size));
+
+  for (const UINT arrangement : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT}) {
+    QVERIFY(f->SendCommand(arrangement));
+    c[1]->showMaximized();
+    f->MDIActivate(c[0]);
+    QVERIFY(f->SendCommand(ID_WINDOW_CASCADE));
+    // Stacking order, bottom first; the active window comes last, on top.
+    const QList<QMdiSubWindow*> stack = f->MDIClient()->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stack.size(), 3);
+    QCOMPARE(stack.last(), c[0]);
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(!stack[i]->isMaximized());
+      QCOMPARE(stack[i]->geometry(), QRect(QPoint(i * step, i * step), size));
+      QVERIFY(stack[i]->widget()->height() > size.height() / 2);  // a usable client area
+    }
+  }
   run.End();
 }
 
@@ -714,6 +834,49 @@ void TestApp::droppedFilesOpenInOrder() {
   QCOMPARE(ChildTitles(run.frame()), (QStringList{"g2.txt", "g1.txt"}));
   run.End();
   delete mime;
+}
+
+// Rasters go the ways text grids go: dropped, named on the command line, from the recent list;
+// a dataset name stays as given; a large raster says in its title that it was reduced.
+void TestApp::rasterFilesThroughTheShell() {
+  const QString dir = qEnvironmentVariable("VORL_RASTER_FIXTURES");
+  if (dir.isEmpty()) QSKIP("no raster fixtures (GDAL tools missing)");
+  const QString tif = dir + "/pp64.tif", hgt = dir + "/N45E006.hgt";
+  const QString nc = "NETCDF:\"" + dir + "/pp.nc\":Band1";
+  {
+    AppRun run({tif});
+    QVERIFY(run.ok);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(hgt)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(run.frame(), &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(run.frame(), &drop);
+    CDocument* pNc = run.app.OpenDocumentFile(nc.toStdString());
+    QVERIFY(pNc);
+    QCOMPARE(QString::fromStdString(pNc->GetPathName()), nc);
+    QCOMPARE(run.app.OpenDocumentFile(nc.toStdString()), pNc);  // the same name: one document
+    QVERIFY(!run.app.OpenDocumentFile((dir + "/truncated.tif").toStdString()));
+    QCOMPARE(g_messages, QStringList{"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。"});
+    QCOMPARE(ChildTitles(run.frame()), (QStringList{"pp64.tif", "N45E006.hgt", "pp.nc:Band1"}));
+    QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[0]), nc);
+    QCOMPARE(QString::fromStdString((*run.app.GetRecentFileList())[2]), tif);
+    run.app.CloseAllDocuments();
+    QVERIFY(run.frame()->SendCommand(ID_FILE_MRU_FILE1));
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"pp.nc:Band1"});
+    run.End();
+  }
+  {
+    AppRun run({dir + "/large.tif"});
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"large.tif (reduced from 8000x6000)"});
+    run.End();
+  }
+  {
+    AppRun run({"--full", dir + "/large.tif"});
+    QCOMPARE(ChildTitles(run.frame()), QStringList{"large.tif"});
+    QCOMPARE(static_cast<CVorlDoc*>(run.app.GetDocuments().front())->m_nCols, 8000);
+    run.End();
+  }
 }
 
 void TestApp::aboutBox() {

@@ -1,6 +1,7 @@
 // One screen pass of a view at 800 x 600 on an image, for generated grids of 500 x 500 to
-// 2000 x 2000 points, every fill style, contours at the initial pitch, all overlays on; and
-// the reduced pass a rotation drag draws.
+// 4000 x 4000 points, every fill style, contours at the initial pitch, all overlays on; with
+// 1, 2 and 8 threads and all of the machine's (threads 0), so that ratios come from one run;
+// and the reduced pass a rotation drag draws.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include "CVorlDoc.h"
 #include "CVorlView.h"
 #include "HeadlessHost.h"
+#include "Parallel.h"
 #include "WinApp.h"
 
 #if __has_include("CRasterDC.h")
@@ -72,6 +74,9 @@ template <bool kNull>
 void Pass(benchmark::State& state, bool reduced = false) {
   const int n = int(state.range(0));
   const int fill = int(state.range(1));
+  const int threads = state.range(2) > 0 ? int(state.range(2)) : HardwareThreads();
+  SetParallelThreads(threads);
+  state.counters["threads"] = threads;
   CVorlDoc& doc = const_cast<CVorlDoc&>(Grid(n));
   CHeadlessHost host(800, 600);
   CVorlView view;
@@ -109,6 +114,7 @@ void Pass(benchmark::State& state, bool reduced = false) {
   state.counters["ns_per_cell"] = ns / (double(state.iterations()) * cells);
   view.m_pHost = nullptr;
   view.m_pDocument = nullptr;
+  SetParallelThreads(0);
 }
 
 void BM_ScreenPass(benchmark::State& state) { Pass<false>(state); }
@@ -116,16 +122,19 @@ void BM_ViewOnly(benchmark::State& state) { Pass<true>(state); }
 void BM_RotateDragPass(benchmark::State& state) { Pass<false>(state, true); }
 
 BENCHMARK(BM_ScreenPass)
-    ->ArgNames({"n", "fill"})
-    ->ArgsProduct({{500, 1000, 2000, 4000}, {0, 1, 2, 3}})
-    ->Unit(benchmark::kMillisecond);
+    ->ArgNames({"n", "fill", "threads"})
+    ->ArgsProduct({{1000, 4000}, {0, 1, 2, 3}, {1, 2, 8, 0}})
+    ->ArgsProduct({{500, 2000}, {0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RotateDragPass)
-    ->ArgNames({"n", "fill"})
-    ->ArgsProduct({{1000, 2000, 4000}, {0, 2}})
-    ->Unit(benchmark::kMillisecond);
+    ->ArgNames({"n", "fill", "threads"})
+    ->ArgsProduct({{1000, 2000, 4000}, {0, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_ViewOnly)
-    ->ArgNames({"n", "fill"})
-    ->ArgsProduct({{1000}, {0, 1, 2, 3}})
+    ->ArgNames({"n", "fill", "threads"})
+    ->ArgsProduct({{1000}, {0, 1, 2, 3}, {1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,9 +68,11 @@ class CScreenPass : public CViewHost {
   void Start(std::function<void()> onDone) {
     g_nPassThreads.fetch_add(1);
     m_thread = std::thread([this, onDone = std::move(onDone)] {
-      {
+      try {
         CRasterDC dc(&m_image);
         m_pView->OnDraw(&dc);
+      } catch (...) {
+        m_bFailed = true;  // out of memory, say: the picture is dropped
       }
       {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -97,6 +99,7 @@ class CScreenPass : public CViewHost {
   }
   int Percent() const { return m_nPercent.load(std::memory_order_relaxed); }
   // Valid once the pass has been joined.
+  bool Failed() const { return m_bFailed; }
   const QImage& Image() const { return m_image; }
   const CView& View() const { return *m_pView; }
   const CString& Pane(int n) const { return m_strPanes[n]; }
@@ -126,6 +129,7 @@ class CScreenPass : public CViewHost {
   std::mutex m_mutex;
   std::condition_variable m_ended;
   bool m_bEnded = false;
+  bool m_bFailed = false;
   std::thread m_thread;
 };
 
@@ -316,6 +320,7 @@ void CViewWidget::OnPassFinished(unsigned serial, bool inPaint) {
   std::unique_ptr<CScreenPass> pass = std::move(m_pPass);
   pass->Join();
   EndPassFeedback();
+  if (pass->Failed()) return;  // the old picture stays; the next change tries again
   if (pass->IsCancelled() || pass->Image().size() != m_backing.size()) {
     // Superseded meanwhile: the paint that follows starts the next one.
     m_bDirty = true;

@@ -81,6 +81,9 @@ class CVorlView : public CView {
     double dInvPitch = 0.0;           // 1 / pitch, to find a cell's first level quickly
     const double* pLevels = nullptr;  // the levels of the pass, ascending
     std::size_t nLevels = 0;
+    // On the raster back-end: a line whose points all fall on one logical point draws nothing
+    // there and is left out.
+    bool bSkipDots = false;
   };
   // The contour levels of a pass, with its colour ramp and single-colour pen.
   ContourPass PrepareContours(const COLORREF* ramp, CPen* pContourPen);

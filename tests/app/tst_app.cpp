@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTimer>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -90,6 +91,7 @@ class TestApp : public QObject {
   void newWindowIsASecondView();
   void closingLastViewDestroysDocument();
   void closingWindowsDuringADrag();
+  void closingDuringAPass();
   void tileAndArrange();
   void maximisedChildTitleSettles();
   void newWindowsAndCascadeStepByTheTitle();
@@ -340,6 +342,47 @@ void TestApp::closingWindowsDuringADrag() {
   startDrag(f->GetChildFrames().front()->GetViewWidget());
   QCOMPARE(run.End(), 0);
   QCOMPARE(QWidget::mouseGrabber(), nullptr);
+  QVERIFY(run.app.GetDocuments().empty());
+}
+
+// The document and the application go while a long screen pass runs: each window stops and
+// joins its pass before the view and the grid are freed (the sanitizers see a late read).
+void TestApp::closingDuringAPass() {
+  const QString path = m_dir.filePath("wave.txt");
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int r = 0; r < 200; ++r) {
+      QByteArray line;
+      for (int c = 0; c < 200; ++c)
+        line += QByteArray::number(std::sin(c / 7.0) * std::cos(r / 5.0), 'f', 6) + ' ';
+      f.write(line + '\n');
+    }
+  }
+  auto startLongPass = [](CMainFrame* f) {
+    CViewWidget* w = f->MDIGetActive()->GetViewWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTRY_VERIFY(w->isVisible() && w->DrawCount() >= 1);
+    w->SetInstantWait(0);
+    static_cast<CVorlView*>(w->GetView())->m_dContourPitch = 1e-6;
+    w->GetView()->InvalidateRect(TRUE);
+    w->repaint();
+    QVERIFY(w->IsPassRunning());
+  };
+  AppRun run({path});
+  run.app.OpenDocumentFile(Grid(1).toStdString());
+  CMainFrame* f = run.frame();
+  f->MDIActivate(f->GetChildFrames().front());
+  startLongPass(f);
+  QVERIFY(f->SendCommand(ID_FILE_CLOSE));
+  QTRY_COMPARE(f->GetChildFrames().size(), std::size_t(1));
+  QCOMPARE(CViewWidget::RunningPassThreads(), 0);
+  QCOMPARE(run.app.GetDocuments().size(), std::size_t(1));
+
+  run.app.OpenDocumentFile(path.toStdString());
+  startLongPass(f);
+  QCOMPARE(run.End(), 0);
+  QCOMPARE(CViewWidget::RunningPassThreads(), 0);
   QVERIFY(run.app.GetDocuments().empty());
 }
 

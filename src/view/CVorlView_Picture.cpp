@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "CFileDialog.h"
 #include "CVorlDoc.h"
@@ -14,6 +13,7 @@
 #include "HeadlessHost.h"
 #include "Resource.h"
 #include "Strings.h"
+#include "WholeFile.h"
 #include "WinApp.h"
 
 namespace {
@@ -42,21 +42,14 @@ CString Res(UINT nID) {
   return psz ? CString(psz) : CString();
 }
 
-// True when path names the grid file itself (through any link): it is never written.
-bool IsDocumentFile(const CVorlView& view, const CString& path) {
-  const CVorlDoc* pDoc = view.GetDocument();
-  if (!pDoc || pDoc->GetPathName().empty()) return false;
-  std::error_code ec;
-  return std::filesystem::equivalent(path, pDoc->GetPathName(), ec) && !ec;
-}
-
 }  // namespace
 
 bool CVorlView::SavePicture(const CString& path) const {
   ExportOptions o;
   o.out = path;
   if (!ExportFormatOf(path, &o.format) || o.format == ExportOptions::Format::trace) return false;
-  if (IsDocumentFile(*this, path)) return false;
+  // The grid itself (through any link) is never written.
+  if (const CVorlDoc* pDoc = GetDocument(); pDoc && IsSameFile(path, pDoc->GetPathName())) return false;
   CRect rc;
   GetClientRect(&rc);
   o.width = rc.Width();

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "CDC.h"
+#include "platform/CDC.h"
 
 class QPainter;
 class QPaintDevice;

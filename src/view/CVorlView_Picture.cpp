@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "CFileDialog.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "Export.h"
-#include "HeadlessHost.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "WholeFile.h"
-#include "WinApp.h"
+#include "dialogs/CFileDialog.h"
+#include "doc/CVorlDoc.h"
+#include "platform/MessageBox.h"
+#include "platform/WholeFile.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/CVorlView.h"
+#include "view/Export.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 

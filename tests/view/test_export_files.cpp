@@ -14,8 +14,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Export.h"
-#include "WinApp.h"
+#include "platform/SettingsStore.h"
+#include "view/Export.h"
 
 namespace {
 

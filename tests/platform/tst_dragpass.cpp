@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "ViewWidget.h"
+#include "platform/ViewWidget.h"
 
 namespace {
 

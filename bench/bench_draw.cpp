@@ -11,17 +11,17 @@
 #include <map>
 #include <memory>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "HeadlessHost.h"
-#include "Parallel.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/Parallel.h"
+#include "platform/SettingsStore.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
 
-#if __has_include("CRasterDC.h")
-#include "CRasterDC.h"
+#if __has_include("platform/CRasterDC.h")
 #define VORL_BENCH_RASTER 1
 #else
-#include "CQtDC.h"
 #endif
 
 namespace {

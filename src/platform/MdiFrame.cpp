@@ -1,4 +1,4 @@
-#include "MdiFrame.h"
+#include "platform/MdiFrame.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -17,16 +17,16 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "AppFramework.h"
-#include "ControlBars.h"
-#include "Accelerators.h"
-#include "Menus.h"
-#include "Printing.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "Text.h"
-#include "ViewWidget.h"
-#include "WindowPlacement.h"
+#include "platform/CWinApp.h"
+#include "platform/ControlBars.h"
+#include "platform/Printing.h"
+#include "platform/Text.h"
+#include "platform/ViewWidget.h"
+#include "platform/WindowPlacement.h"
+#include "res/Accelerators.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
 
 namespace {
 constexpr char kCmdProperty[] = "vorlCommand";

@@ -1,4 +1,4 @@
-#include "Printing.h"
+#include "platform/Printing.h"
 
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -8,11 +8,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "CQtDC.h"
-#include "Framework.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "WinApp.h"
+#include "platform/CQtDC.h"
+#include "platform/CView.h"
+#include "platform/MessageBox.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
 
 QPrinter& AfxGetPrinter() {
   static QPrinter printer(QPrinter::HighResolution);

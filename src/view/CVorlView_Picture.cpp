@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "CFileDialog.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "Export.h"
-#include "HeadlessHost.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "WinApp.h"
+#include "dialogs/CFileDialog.h"
+#include "doc/CVorlDoc.h"
+#include "platform/MessageBox.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/CVorlView.h"
+#include "view/Export.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 

@@ -1,37 +1,41 @@
 // The application shell end to end: start-up, placement, documents and windows, menus, the
 // recent-file list, the command line and the settings it leaves behind.
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <climits>
-
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTimer>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
-#include "AppFramework.h"
-#include "CAboutDlg.h"
-#include "CDialog.h"
-#include "CFileDialog.h"
-#include "Export.h"
-#include "Menus.h"
-#include "Strings.h"
-#include "CMainFrame.h"
-#include "CVorlApp.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "Printing.h"
-#include "Resource.h"
-#include "ViewWidget.h"
-#include "WinApp.h"
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CVorlApp.h"
+#include "dialogs/CDialog.h"
+#include "dialogs/CFileDialog.h"
+#include "doc/CVorlDoc.h"
+#include "platform/CWinApp.h"
+#include "platform/MessageBox.h"
+#include "platform/Printing.h"
+#include "platform/SettingsStore.h"
+#include "platform/ViewWidget.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/CVorlView.h"
+#include "view/Export.h"
 
 namespace {
 QStringList g_messages;
@@ -89,6 +93,7 @@ class TestApp : public QObject {
   void newWindowIsASecondView();
   void closingLastViewDestroysDocument();
   void closingWindowsDuringADrag();
+  void closingDuringAPass();
   void tileAndArrange();
   void maximisedChildTitleSettles();
   void newWindowsAndCascadeStepByTheTitle();
@@ -283,7 +288,7 @@ void TestApp::newWindowIsASecondView() {
   QCOMPARE(static_cast<CVorlView*>(views[1])->m_dZoom, 1.0);  // its own state
   QCOMPARE(ChildTitles(run.frame()), (QStringList{"g1.txt:1", "g1.txt:2"}));
   // The window menu lists both windows.
-  QMenu* windowMenu = run.frame()->GetMenu(129, 3);
+  QMenu* windowMenu = run.frame()->GetMenu(IDR_VORLTYPE, 3);
   QVERIFY(windowMenu);
   QMetaObject::invokeMethod(windowMenu, "aboutToShow");
   QStringList listed;
@@ -339,6 +344,47 @@ void TestApp::closingWindowsDuringADrag() {
   startDrag(f->GetChildFrames().front()->GetViewWidget());
   QCOMPARE(run.End(), 0);
   QCOMPARE(QWidget::mouseGrabber(), nullptr);
+  QVERIFY(run.app.GetDocuments().empty());
+}
+
+// The document and the application go while a long screen pass runs: each window stops and
+// joins its pass before the view and the grid are freed (the sanitizers see a late read).
+void TestApp::closingDuringAPass() {
+  const QString path = m_dir.filePath("wave.txt");
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int r = 0; r < 200; ++r) {
+      QByteArray line;
+      for (int c = 0; c < 200; ++c)
+        line += QByteArray::number(std::sin(c / 7.0) * std::cos(r / 5.0), 'f', 6) + ' ';
+      f.write(line + '\n');
+    }
+  }
+  auto startLongPass = [](CMainFrame* f) {
+    CViewWidget* w = f->MDIGetActive()->GetViewWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTRY_VERIFY(w->isVisible() && w->DrawCount() >= 1);
+    w->SetInstantWait(0);
+    static_cast<CVorlView*>(w->GetView())->m_dContourPitch = 1e-6;
+    w->GetView()->InvalidateRect(TRUE);
+    w->repaint();
+    QVERIFY(w->IsPassRunning());
+  };
+  AppRun run({path});
+  run.app.OpenDocumentFile(Grid(1).toStdString());
+  CMainFrame* f = run.frame();
+  f->MDIActivate(f->GetChildFrames().front());
+  startLongPass(f);
+  QVERIFY(f->SendCommand(ID_FILE_CLOSE));
+  QTRY_COMPARE(f->GetChildFrames().size(), std::size_t(1));
+  QCOMPARE(CViewWidget::RunningPassThreads(), 0);
+  QCOMPARE(run.app.GetDocuments().size(), std::size_t(1));
+
+  run.app.OpenDocumentFile(path.toStdString());
+  startLongPass(f);
+  QCOMPARE(run.End(), 0);
+  QCOMPARE(CViewWidget::RunningPassThreads(), 0);
   QVERIFY(run.app.GetDocuments().empty());
 }
 
@@ -434,7 +480,7 @@ void TestApp::recentFileListCappedAtFive() {
     AppRun run({});
     for (int i = 1; i <= 7; ++i) run.app.OpenDocumentFile(Grid(i).toStdString());
     QCOMPARE(run.app.GetRecentFileList()->GetCount(), 5);
-    QMenu* fileMenu = run.frame()->GetMenu(129, 0);
+    QMenu* fileMenu = run.frame()->GetMenu(IDR_VORLTYPE, 0);
     QMetaObject::invokeMethod(fileMenu, "aboutToShow");
     QStringList entries;
     for (QAction* a : fileMenu->actions())
@@ -466,10 +512,10 @@ void TestApp::ampersandsInMenuEntriesShowAsTyped() {
       if (a->isVisible() && a->text().startsWith('&')) t << a->text();
     return t;
   };
-  const QStringList recent = entries(run.frame()->GetMenu(129, 0));
+  const QStringList recent = entries(run.frame()->GetMenu(IDR_VORLTYPE, 0));
   QCOMPARE(recent.size(), 1);
   QVERIFY2(recent[0].startsWith("&1 ") && recent[0].endsWith("/R&&D.txt"), qPrintable(recent[0]));
-  QCOMPARE(entries(run.frame()->GetMenu(129, 3)), QStringList{"&1 R&&D.txt"});
+  QCOMPARE(entries(run.frame()->GetMenu(IDR_VORLTYPE, 3)), QStringList{"&1 R&&D.txt"});
   run.End();
   QFile::remove(path);
 }
@@ -640,15 +686,18 @@ void TestApp::barsAndPanes() {
   QTRY_VERIFY(sb.GetPane(0)->geometry().right() + 8 >= sb.GetPane(1)->x());
   QVERIFY(sb.GetPane(5)->geometry().right() + 32 >= sb.width());
   const std::vector<UINT> ids = f->m_wndToolBar.GetButtonIDs();
-  const std::vector<UINT> want{57601, 57607, 32779, 32782, 32783, 32777, 32772, 32771, 32784,
-                               32775, 32791, 32790, 32789, 32788, 32795, 32797, 57664};
+  const std::vector<UINT> want{ID_FILE_OPEN,     ID_FILE_PRINT,    ID_VIEW_BOX,      ID_VIEW_TITLE,
+                               ID_VIEW_LEGEND,   ID_SET_MESH,      ID_SET_CONTOUR,   ID_SET_COLOR,
+                               ID_SET_SCALE,     ID_SET_ANGLE,     ID_ROTATE_YMINUS, ID_ROTATE_YPLUS,
+                               ID_ROTATE_XMINUS, ID_ROTATE_XPLUS,  ID_ZOOM_IN,       ID_ZOOM_OUT,
+                               ID_APP_ABOUT};
   QVERIFY(ids == want);
   int separators = 0;
   for (QAction* a : f->m_wndToolBar.actions()) separators += a->isSeparator();
   QCOMPARE(separators, 7);
   QCOMPARE(f->m_wndToolBar.iconSize(), QSize(16, 15));
-  QCOMPARE(f->m_wndToolBar.FindButton(57601)->toolTip(), QStringLiteral("開く"));
-  QCOMPARE(f->m_wndToolBar.FindButton(32782)->toolTip(), QString());
+  QCOMPARE(f->m_wndToolBar.FindButton(ID_FILE_OPEN)->toolTip(), QStringLiteral("開く"));
+  QCOMPARE(f->m_wndToolBar.FindButton(ID_VIEW_TITLE)->toolTip(), QString());
   // Prompts in pane 0: a command's text, an empty one for the title toggle.
   f->SetMessageText(ID_ZOOM_OUT);
   QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("縮小して表示"));
@@ -715,8 +764,8 @@ void TestApp::mouseRotationWheelAndPicture() {
   QString shownX, shownY;
   QTimer::singleShot(0, this, [&] {
     if (auto* d = qobject_cast<CDialog*>(QApplication::activeModalWidget())) {
-      shownX = qobject_cast<QLineEdit*>(d->GetDlgItem(1004))->text();
-      shownY = qobject_cast<QLineEdit*>(d->GetDlgItem(1005))->text();
+      shownX = qobject_cast<QLineEdit*>(d->GetDlgItem(IDC_ANGLE_X))->text();
+      shownY = qobject_cast<QLineEdit*>(d->GetDlgItem(IDC_ANGLE_Y))->text();
       d->PressCancel();
     }
   });

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "CliVerbs.h"
-#include "DocLoader.h"
-#include "Export.h"
-#include "ExportOptions.h"
-#include "GdalGrid.h"
-#include "HeadlessHost.h"
-#include "WinApp.h"
+#include "app/CliVerbs.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "doc/GdalGrid.h"
+#include "platform/SettingsStore.h"
+#include "view/CVorlView.h"
+#include "view/Export.h"
+#include "view/ExportOptions.h"
+#include "view/HeadlessHost.h"
 
 namespace fs = std::filesystem;
 

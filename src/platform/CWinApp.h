@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Framework.h"
-#include "RecentFileList.h"
+#include "platform/CDocument.h"
+#include "platform/CView.h"
+#include "platform/CmdTarget.h"
+#include "platform/CommandLine.h"
+#include "platform/RecentFileList.h"
 
 class CMDIFrameWnd;
 class CMDIChildWnd;

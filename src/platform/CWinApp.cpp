@@ -1,4 +1,4 @@
-#include "AppFramework.h"
+#include "platform/CWinApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,13 +11,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "MdiFrame.h"
-#include "Printing.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "Text.h"
-#include "ViewWidget.h"
-#include "WinApp.h"
+#include "platform/MdiFrame.h"
+#include "platform/MessageBox.h"
+#include "platform/Printing.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
+#include "platform/ViewWidget.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;

@@ -20,8 +20,14 @@ function(vorl_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
 
-# The GoogleTest sources test_*.cpp of the calling directory as one executable.
+# vorl_add_layer_tests(name [EXCLUDE a.cpp ...] LIBS lib ...)
+# The GoogleTest sources test_*.cpp of the calling directory, but those excluded, as one
+# executable.
 function(vorl_add_layer_tests name)
+  cmake_parse_arguments(T "" "" "EXCLUDE;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
-  vorl_add_test(${name} SOURCES ${sources} ${ARGN})
+  foreach(x ${T_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
+  vorl_add_test(${name} SOURCES ${sources} LIBS ${T_LIBS})
 endfunction()

@@ -36,6 +36,7 @@
 #include "res/Strings.h"
 #include "view/CVorlView.h"
 #include "view/Export.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 QStringList g_messages;
@@ -724,8 +725,9 @@ void TestApp::mouseRotationWheelAndPicture() {
   const QString grid = m_dir.filePath("wave.txt");
   {
     std::ofstream out(grid.toStdString());
-    for (int r = 0; r < 30; ++r) {
-      for (int c = 0; c < 40; ++c) out << (c ? " " : "") << (c * 7 + r * 3) % 11;
+    // 600 x 500 points: more than 250,000 cells, so a drag draws every second row and column.
+    for (int r = 0; r < 500; ++r) {
+      for (int c = 0; c < 600; ++c) out << (c ? " " : "") << (c * 7 + r * 3) % 11;
       out << '\n';
     }
   }
@@ -736,6 +738,18 @@ void TestApp::mouseRotationWheelAndPicture() {
   CStatusBar& sb = f->m_wndStatusBar;
   auto pane = [&](int i) { return QString::fromStdString(sb.GetPaneText(i)); };
   QTRY_COMPARE(pane(2), QStringLiteral("Y= 45.00"));
+  // The picture a copy of the view draws at the client size, from the reduced grid or the full.
+  auto picture = [&](bool reduced) {
+    std::unique_ptr<CView> copy = view->CopyForPass();
+    auto* v = static_cast<CVorlView*>(copy.get());
+    CHeadlessHost host(w->width(), w->height());
+    v->m_pHost = &host;
+    v->m_bReducedGrid = reduced;
+    QImage image = RenderViewImage(v, w->width(), w->height());
+    v->m_pHost = nullptr;
+    return image;
+  };
+  auto shown = [&] { return w->BackingImage().convertToFormat(QImage::Format_RGB32); };
   auto move = [&](QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers mods = {}) {
     QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, held, mods);
     QApplication::sendEvent(w, &e);
@@ -748,9 +762,14 @@ void TestApp::mouseRotationWheelAndPicture() {
   QVERIFY(view->m_bReducedGrid);
   QTRY_COMPARE(pane(2), QStringLiteral("Y= 67.50"));
   QCOMPARE(pane(1), QStringLiteral("X=  0.00"));
+  const QImage reduced = picture(true), full = picture(false);
+  QVERIFY(reduced != full);
+  QTRY_COMPARE(shown(), reduced);
+  // The release draws the full picture.
   QTest::mouseRelease(w, Qt::MiddleButton, {}, QPoint(95, 15));
   QVERIFY(!view->m_bReducedGrid);
   QVERIFY(!w->HasCapture());
+  QTRY_COMPARE(shown(), full);
   QCOMPARE(view->m_dAngleX, 0.0);
   QCOMPARE(view->m_dAngleY, 67.5);
   // Shift with the left button turns as well; without Shift it stays the band.

@@ -169,10 +169,12 @@ CRect CViewWidget::GetClientRect() const {
 }
 
 // A change that needs a new picture: the running pass is told to stop at once; the next paint
-// starts one from the new state.
+// starts one from the new state. During a drag (the view holds the pointer) the running pass
+// is let finish instead, so that pictures keep coming while the pointer moves: the next one
+// starts from the latest state when it is shown.
 void CViewWidget::InvalidateRect(BOOL) {
   m_bDirty = true;
-  if (m_pPass) m_pPass->Cancel();
+  if (m_pPass && !m_bCapture) m_pPass->Cancel();
   update();
 }
 
@@ -259,7 +261,8 @@ UINT CViewWidget::TrackPopupMenu(const std::vector<CMenuItem>& items, CPoint scr
 
 void CViewWidget::paintEvent(QPaintEvent*) {
   EnsureBacking();
-  if (m_bDirty) {
+  const bool passRunsOn = m_pPass && m_bCapture && !m_pPass->IsCancelled();
+  if (m_bDirty && !passRunsOn) {
     m_bDirty = false;
     StartPass();
   }

@@ -413,6 +413,16 @@ TEST(GdalGrid, LargeRasterOpensReducedUnlessFull) {
   EXPECT_EQ(whole->GetFrameTitle(), "large.tif");
 }
 
+TEST(GdalGrid, CellsBeyondMemoryAreRefused) {
+  // 100000 x 100000 doubles asked for whole: refused before anything is read.
+  LoadStatus status = LoadStatus::ok;
+  EXPECT_EQ(Load(Fixture("huge.tif"), true, &status), nullptr);
+  EXPECT_EQ(status, LoadStatus::outOfMemory);
+  const CliResult r = RunCli({"--info", "--full", Fixture("huge.tif")});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err, "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。\n");
+}
+
 // Seeded damage to every raster fixture: cut short, bytes overwritten. Each file either opens
 // with a sound grid or is refused; nothing crashes (the sanitizer build watches the reads).
 TEST(GdalGrid, DamagedFilesSweep) {

@@ -15,6 +15,7 @@ function(vorl_add_test name)
   endif()
   target_compile_definitions(${name} PRIVATE VORL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                VORL_SAMPLES="${PROJECT_SOURCE_DIR}/samples"
+                                               VORL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                VORL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")

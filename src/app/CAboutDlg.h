@@ -5,9 +5,10 @@
 #include <QRect>
 
 #include "res/Resource.h"
+#include "res/Version.h"
 
 // The version line of the About box; --version prints it too.
-inline constexpr char kVersionLine[] = "Vorl Version 2.2.4";
+inline constexpr char kVersionLine[] = "Vorl Version " VORL_VERSION;
 
 class CAboutDlg : public QDialog {
   Q_OBJECT

@@ -18,7 +18,9 @@
 namespace K = SettingsKeys;
 
 bool CVorlApp::InitInstance() {
-  // 1. The platform's own style draws the dialog controls; nothing to switch on.
+  // 1. The platform's own style draws the dialog controls; Qt's standard dialogs and the
+  //    interface font are made Japanese.
+  AfxInitJapaneseInterface();
   // 2. Settings under "Local AppWizard-Generated Applications/Vorl".
   SetRegistryKey(K::kRegistryKey);
   // 3. The recent-file list of 5 and the preview page count.

@@ -1,12 +1,16 @@
 // The application shell end to end: start-up, placement, documents and windows, menus, the
 // recent-file list, the command line and the settings it leaves behind.
-#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRawFont>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrinter>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -26,6 +30,7 @@
 #include "dialogs/CDialog.h"
 #include "dialogs/CFileDialog.h"
 #include "doc/CVorlDoc.h"
+#include "platform/CQtDC.h"
 #include "platform/CWinApp.h"
 #include "platform/MessageBox.h"
 #include "platform/Printing.h"
@@ -113,6 +118,10 @@ class TestApp : public QObject {
   void mouseRotationWheelAndPicture();
   void droppedFilesOpenInOrder();
   void rasterFilesThroughTheShell();
+  void standardDialogsInJapanese_data();
+  void standardDialogsInJapanese();
+  void interfaceFontHoldsJapanese();
+  void printerSetupFitsThePrinter();
   void aboutBox();
   void artwork_data();
   void artwork();
@@ -926,6 +935,116 @@ void TestApp::rasterFilesThroughTheShell() {
     QCOMPARE(static_cast<CVorlDoc*>(run.app.GetDocuments().front())->m_nCols, 8000);
     run.End();
   }
+}
+
+// Qt's standard dialogs speak Japanese once the application has started.
+void TestApp::standardDialogsInJapanese_data() {
+  QTest::addColumn<QString>("context");
+  QTest::addColumn<QString>("source");
+  QTest::newRow("buttons") << "QPlatformTheme" << "Cancel";
+  QTest::newRow("open") << "QFileDialog" << "Look in:";
+  QTest::newRow("colour chooser") << "QColorDialog" << "&Basic colors";
+  QTest::newRow("print") << "QPrintDialog" << "Print";
+  QTest::newRow("preview") << "QPrintPreviewDialog" << "Print Preview";
+  QTest::newRow("page set-up") << "QPageSetupWidget" << "Orientation";
+}
+
+void TestApp::standardDialogsInJapanese() {
+  QFETCH(QString, context);
+  QFETCH(QString, source);
+  AppRun run({});
+  const QString text = QCoreApplication::translate(qPrintable(context), qPrintable(source));
+  QVERIFY2(text != source, qPrintable(text));
+  QVERIFY2(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; }),
+           qPrintable(text));
+  run.End();
+}
+
+// The interface font holds the Japanese glyphs (one face for kana, kanji and Latin alike); the
+// picture's own font is not the interface's.
+void TestApp::interfaceFontHoldsJapanese() {
+  AppRun run({Grid(1)});
+  // The face itself, not a fallback for the missing glyphs.
+  const QRawFont face = QRawFont::fromFont(QApplication::font());
+  for (const QChar c : QStringLiteral("ﾚﾃﾞｨ表示設定ウィンドウ1e-06"))
+    QVERIFY2(face.supportsCharacter(c), qPrintable(QString(c) + " " + face.familyName()));
+  // A Latin-only face gets a Japanese sans face instead; one that has the glyphs keeps its own.
+  const QFont latin(QStringLiteral("DejaVu Sans"));
+  const QRawFont latinFace = QRawFont::fromFont(latin);
+  if (latinFace.familyName() == QLatin1String("DejaVu Sans") && !latinFace.supportsCharacter(QChar(0xFF9A))) {
+    const QString family = InterfaceFontFamily(latin);
+    QVERIFY(!family.isEmpty());
+    QVERIFY(!family.contains(QStringLiteral("Mincho")));
+    QVERIFY(InterfaceFontFamily(QFont(family)).isEmpty());
+  }
+  // The picture's text is the same whatever the interface font is.
+  auto picture = [] {
+    QImage image(240, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CQtDC dc(&painter, false);
+    CFont font;
+    font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                    CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH, "ＭＳ 明朝");
+    CFont* old = dc.SelectObject(&font);
+    dc.TextOut(10, 10, "題名 1e-06");
+    dc.SelectObject(old);
+    return image;
+  };
+  const QImage withInterfaceFont = picture();
+  const QFont interfaceFont = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 20));
+  const QImage withOtherFont = picture();
+  QApplication::setFont(interfaceFont);
+  QCOMPARE(withInterfaceFont, withOtherFont);
+  run.End();
+}
+
+// The printer set-up of a file printer (no system printer, or a PDF file): paper and
+// orientation, and no complaint of Qt's page set-up on stderr; the preview's page set-up button
+// opens the same dialog.
+void TestApp::printerSetupFitsThePrinter() {
+  QTest::failOnWarning(QRegularExpression(QStringLiteral("QPageSetupDialog")));
+  QPrinter& printer = AfxGetPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  AppRun run({Grid(1)});
+  QString title;
+  // Chooses landscape in the set-up dialog that is open, and confirms it.
+  auto chooseLandscape = [&title] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    QVERIFY(dlg);
+    title = dlg->windowTitle();
+    QRadioButton* landscape = nullptr;
+    for (QRadioButton* r : dlg->findChildren<QRadioButton*>())
+      if (r->text() == QStringLiteral("横")) landscape = r;
+    QVERIFY(landscape);
+    landscape->click();
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  };
+  QTimer::singleShot(0, chooseLandscape);
+  QVERIFY(run.frame()->SendCommand(ID_FILE_PRINT_SETUP));
+  QCOMPARE(title, QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+  QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+  printer.setPageOrientation(QPageLayout::Portrait);
+  title.clear();
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    QVERIFY(preview);
+    QAction* setup = nullptr;
+    for (QAction* a : preview->findChildren<QAction*>())
+      if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup")) setup = a;
+    QVERIFY(setup);
+    QTimer::singleShot(0, chooseLandscape);
+    setup->trigger();
+    preview->reject();
+  });
+  QVERIFY(run.frame()->SendCommand(ID_FILE_PRINT_PREVIEW));
+  QCOMPARE(title, QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+  QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  run.End();
 }
 
 void TestApp::aboutBox() {

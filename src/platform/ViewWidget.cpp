@@ -70,6 +70,7 @@ class CScreenPass : public CViewHost {
     m_thread = std::thread([this, onDone = std::move(onDone)] {
       try {
         CRasterDC dc(&m_image);
+        dc.SetCancelFlag(&m_bCancel);  // also stops the context's own parallel drawing
         m_pView->OnDraw(&dc);
       } catch (...) {
         m_bFailed = true;  // out of memory, say: the picture is dropped

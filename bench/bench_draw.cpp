@@ -1,6 +1,7 @@
 // One screen pass of a view at 800 x 600 on an image, for generated grids of 500 x 500 to
 // 4000 x 4000 points, every fill style, contours at the initial pitch, all overlays on; with
-// 1, 2 and 8 threads and all of the machine's (threads 0), so that ratios come from one run.
+// 1, 2 and 8 threads and all of the machine's (threads 0), so that ratios come from one run;
+// and the reduced pass a rotation drag draws.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -11,17 +12,17 @@
 #include <map>
 #include <memory>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "HeadlessHost.h"
-#include "Parallel.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/Parallel.h"
+#include "platform/SettingsStore.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
 
-#if __has_include("CRasterDC.h")
-#include "CRasterDC.h"
+#if __has_include("platform/CRasterDC.h")
 #define VORL_BENCH_RASTER 1
 #else
-#include "CQtDC.h"
 #endif
 
 namespace {
@@ -70,7 +71,7 @@ class CNullDC : public CDC {
 };
 
 template <bool kNull>
-void Pass(benchmark::State& state) {
+void Pass(benchmark::State& state, bool reduced = false) {
   const int n = int(state.range(0));
   const int fill = int(state.range(1));
   const int threads = state.range(2) > 0 ? int(state.range(2)) : HardwareThreads();
@@ -89,6 +90,7 @@ void Pass(benchmark::State& state) {
   view.m_crFore = 0x800000;
   view.m_crBack = 0xFFFFFF;
   view.m_nLayer = LAYER_BOX | LAYER_TITLE | LAYER_LEGEND;
+  view.m_bReducedGrid = reduced;  // the pictures of a rotation drag
   QImage image(800, 600, QImage::Format_RGB32);
   double ns = 0;
   for (auto _ : state) {
@@ -117,11 +119,17 @@ void Pass(benchmark::State& state) {
 
 void BM_ScreenPass(benchmark::State& state) { Pass<false>(state); }
 void BM_ViewOnly(benchmark::State& state) { Pass<true>(state); }
+void BM_RotateDragPass(benchmark::State& state) { Pass<false>(state, true); }
 
 BENCHMARK(BM_ScreenPass)
     ->ArgNames({"n", "fill", "threads"})
     ->ArgsProduct({{1000, 4000}, {0, 1, 2, 3}, {1, 2, 8, 0}})
     ->ArgsProduct({{500, 2000}, {0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RotateDragPass)
+    ->ArgNames({"n", "fill", "threads"})
+    ->ArgsProduct({{1000, 2000, 4000}, {0, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ViewOnly)

@@ -9,7 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "Framework.h"
+#include "platform/CDocument.h"
+#include "platform/CView.h"
+#include "platform/CmdTarget.h"
 
 class CViewWidget;
 class CToolBar;

@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "Framework.h"
+#include "platform/CView.h"
 
 class QMdiSubWindow;
 class QSinglePointEvent;

@@ -1,4 +1,4 @@
-#include "HeadlessHost.h"
+#include "view/HeadlessHost.h"
 
 CHeadlessHost::CHeadlessHost(int clientWidth, int clientHeight, CRecordDC* pRecorder)
     : m_rcClient(0, 0, clientWidth, clientHeight), m_pRecorder(pRecorder) {}

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <streambuf>
 
-#include "CRecordDC.h"
-#include "Framework.h"
+#include "platform/CRecordDC.h"
+#include "platform/CView.h"
 
 class CHeadlessHost : public CViewHost {
  public:

@@ -3,8 +3,9 @@
 
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
+#include "doc/CVorlDoc.h"
+#include "res/Resource.h"
+#include "view/CVorlView.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(InputTest, OtherKeysChangeNothing) {
   const double zoom = view.m_dZoom, zs = view.m_dZScale;
   for (UINT c : {UINT('a'), UINT('W'), UINT('0'), UINT(' '), UINT(0x1B), UINT(0x3000)})
     view.OnChar(c, 1, 0);
-  for (UINT k : {UINT(0x21), UINT(0x23), UINT(0x29), UINT('X')}) view.OnKeyDown(k, 1, 0);
+  for (UINT k : {UINT(VK_PRIOR), UINT(VK_END), UINT(VK_SELECT), UINT('X')}) view.OnKeyDown(k, 1, 0);
   EXPECT_EQ(view.m_dAngleX, x);
   EXPECT_EQ(view.m_dAngleY, y);
   EXPECT_EQ(view.m_dAngleZ, z);

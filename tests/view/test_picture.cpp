@@ -14,9 +14,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "CFileDialog.h"
-#include "DocLoader.h"
-#include "Export.h"
+#include "dialogs/CFileDialog.h"
+#include "doc/DocLoader.h"
+#include "platform/MessageBox.h"
+#include "res/Resource.h"
+#include "view/Export.h"
 #include "draw_support.h"
 
 namespace {

@@ -1,15 +1,11 @@
-// The application object's settings store and message boxes, over QSettings.
+// The application's settings store, over QSettings.
 #pragma once
 
-#include <functional>
 #include <memory>
 
-#include "Types.h"
+#include "res/Types.h"
 
 class QSettings;
-
-enum { MB_OK = 0x0, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40 };
-enum { IDOK = 1, IDCANCEL = 2 };
 
 // Per-user settings: QSettings rooted at organisation "registry key", application name.
 class CSettingsStore {
@@ -41,10 +37,3 @@ class CSettingsStore {
 
 // The process-wide store (set up by the application at start).
 CSettingsStore& AfxGetSettings();
-
-// Message boxes go through one seam: by default a modal QMessageBox captioned "Vorl" when a
-// QApplication with widgets runs, else a line on stderr. Tests replace it.
-using MessageBoxHook = std::function<int(const CString& text, UINT type)>;
-void AfxSetMessageBoxHook(MessageBoxHook hook);
-int AfxMessageBox(const CString& text, UINT nType = MB_OK);
-const char* AfxGetAppName();  // "Vorl"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the program and its tests with ThreadSanitizer (-fsanitize=thread) in build/tsan and
+# runs the whole test suite under it, with every test also run at 7 threads (VORL_THREADS=7)
+# so that the parallel loads and passes run even on a small machine. Not part of
+# scripts/test.sh: run it by hand after changing anything that runs on several threads.
+# Any report of a race fails the run (halt_on_error).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${JOBS:-6}"
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORL_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+cmake --build build/tsan -j"$jobs"
+cd build/tsan
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/../../scripts/tsan.supp"
+QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure
+VORL_THREADS=7 QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
-#include "Gdi.h"
-#include "Types.h"
+#include "platform/Gdi.h"
+#include "res/Types.h"
 
 enum { MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_ANISOTROPIC = 8 };
 enum { HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10 };
@@ -72,6 +73,18 @@ class CDC {
 
   int SetROP2(int mode);
   BOOL IsPrinting() const { return m_bPrinting; }
+
+  // True for the back-end that sets pixels by its own scan conversion: there a width-0 figure
+  // whose points all fall on one device pixel draws nothing, so a caller may leave out figures
+  // it can show to draw nothing. False where every call counts (the recorder, vector output).
+  virtual bool IsRaster() const { return false; }
+  // Runs draw(part, dc) for the parts 0 .. parts - 1, with the result of running them one after
+  // another on this context. A part draws figures only (Polyline, Polygon, MoveTo/LineTo) and
+  // leaves pen, brush, raster operation, mapping and clip as it found them. The base runs the
+  // parts in order on this context; a back-end may draw them in parallel.
+  virtual void DrawParts(std::size_t parts, const std::function<void(std::size_t, CDC*)>& draw) {
+    for (std::size_t k = 0; k < parts; ++k) draw(k, this);
+  }
 
  protected:
   // Back-ends react to changes of state here; the base has already stored the new value.

@@ -8,17 +8,19 @@
 // its centre lies inside, a centre on a left edge counts as inside, on a right edge as outside.
 // Under R2_NOT the pixels of a figure are first collected in a mask, so a pixel covered by both
 // fill and outline, or by two segments, is inverted once.
-#include "CRasterDC.h"
+#include "platform/CRasterDC.h"
 
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
-#include "CQtDC.h"
-#include "Convert.h"
-#include "PixelRound.h"
+#include "platform/CQtDC.h"
+#include "platform/Parallel.h"
+#include "platform/PixelRound.h"
+#include "res/Convert.h"
 
 namespace {
 
@@ -47,6 +49,25 @@ inline Wide FloorDiv(Wide a, Wide b) { return a >= 0 ? a / b : -((-a + b - 1) / 
 inline std::int64_t FloorDiv64(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// Where the edge from a to b crosses the centre line yc of a scanline (a.y != b.y).
+inline double CrossingX(int ax, int ay, int bx, int by, double yc) {
+  return ax + (yc - ay) * (double(bx) - ax) / (double(by) - ay);
+}
+
+// Pixels of an 8 x 8 block as the bits of a word: bit 8y + x is pixel (x, y).
+constexpr int kBlock = 8;
+struct BlockOp {
+  std::uint64_t* m;
+  void Span(int y, int x0, int x1) const {
+    for (int x = x0; x < x1; ++x) Px(x, y);
+  }
+  void Px(int x, int y) const { *m |= std::uint64_t(1) << (y * kBlock + x); }
+};
+// Index of a segment from a to b inside a block: three bits per coordinate.
+inline unsigned BlockIndex(int ax, int ay, int bx, int by) {
+  return unsigned(ax | ay << 3 | bx << 6 | by << 9);
 }
 
 struct SetOp {
@@ -95,7 +116,7 @@ CRasterDC::CRasterDC(QImage* image, bool printing, int horzMm, int vertMm)
   m_stride = int(image->bytesPerLine() / 4);
   m_w = image->width();
   m_h = image->height();
-  m_clip = {0, 0, m_w, m_h};
+  m_clip = m_strokeClip = {0, 0, m_w, m_h};
   m_map.pxPerMmX = image->logicalDpiX() / 25.4;
   m_map.pxPerMmY = image->logicalDpiY() / 25.4;
   OnMappingChanged();
@@ -130,8 +151,9 @@ void CRasterDC::OnMappingChanged() {
 void CRasterDC::OnPenChanged() {
   m_penPx = Pixel(m_pPen->m_cr);
   m_penPixels = 0;
+  m_strokeWidth = m_pPen->m_nWidth * std::fabs(m_sx);
   if (m_pPen->m_nWidth > 0) {
-    int p = RoundPixel(m_pPen->m_nWidth * std::fabs(m_sx));
+    int p = RoundPixel(m_strokeWidth);
     m_penPixels = p > 1 ? p : 0;
   }
 }
@@ -148,7 +170,7 @@ inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
   }
 }
 
-CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow) const {
+CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow, const Box& clip) {
   int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
   for (int i = 1; i < n; ++i) {
     l = std::min(l, p[i].x);
@@ -157,13 +179,13 @@ CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow) const {
     b = std::max(b, p[i].y);
   }
   using I = std::int64_t;
-  Box box{int(std::max<I>(I(l) - grow, m_clip.l)), int(std::max<I>(I(t) - grow, m_clip.t)),
-          int(std::min<I>(I(r) + grow + 1, m_clip.r)), int(std::min<I>(I(b) + grow + 1, m_clip.b))};
+  Box box{int(std::max<I>(I(l) - grow, clip.l)), int(std::max<I>(I(t) - grow, clip.t)),
+          int(std::min<I>(I(r) + grow + 1, clip.r)), int(std::min<I>(I(b) + grow + 1, clip.b))};
   return box;
 }
 
 template <class Op>
-void CRasterDC::Line(Op& op, Pt a, Pt b) {
+void CRasterDC::Line(Op& op, Pt a, Pt b, const Box& clip) {
   const std::int64_t dx = std::int64_t(b.x) - a.x, dy = std::int64_t(b.y) - a.y;
   if (dx == 0 && dy == 0) return;
   const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -171,8 +193,8 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
   const std::int64_t amaj = dmaj < 0 ? -dmaj : dmaj;
   const std::int64_t d = dmaj < 0 ? -dmin : dmin;  // minor change per unit of major, times amaj
   const int maj0 = xMajor ? a.x : a.y, min0 = xMajor ? a.y : a.x;
-  const int cMaj0 = xMajor ? m_clip.l : m_clip.t, cMaj1 = xMajor ? m_clip.r : m_clip.b;
-  const int cMin0 = xMajor ? m_clip.t : m_clip.l, cMin1 = xMajor ? m_clip.b : m_clip.r;
+  const int cMaj0 = xMajor ? clip.l : clip.t, cMaj1 = xMajor ? clip.r : clip.b;
+  const int cMin0 = xMajor ? clip.t : clip.l, cMin1 = xMajor ? clip.b : clip.r;
   if (cMaj0 >= cMaj1 || cMin0 >= cMin1) return;
   // Minor pixel of the major column c: floor of the line's minor coordinate at c + 0.5.
   // 64-bit arithmetic suffices unless the line is astronomically long.
@@ -184,8 +206,8 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
 
   // The start pixel itself, where no column below takes it (the line leaves the start corner
   // toward the upper or left neighbour): every segment of a chain then shows its start point.
-  if ((dmaj < 0 || d < 0) && a.x >= m_clip.l && a.x < m_clip.r && a.y >= m_clip.t &&
-      a.y < m_clip.b)
+  if ((dmaj < 0 || d < 0) && a.x >= clip.l && a.x < clip.r && a.y >= clip.t &&
+      a.y < clip.b)
     op.Px(a.x, a.y);
 
   // Columns [c0, c1] between the end points and inside the clip.
@@ -270,6 +292,142 @@ void CRasterDC::Line(Op& op, Pt a, Pt b) {
   }
 }
 
+// Figures whose points all lie in one 8 x 8 block of pixels: the pixels of every segment
+// that fits a block, taken once from the general scan conversion. line: the pixels of the
+// width-0 line from a to b. edge: the pixels that the odd-even fill counts the edge from a to b
+// for, on the rows its centre line crosses, from the crossing to the block's right side; the
+// fill of a polygon is the exclusive or of its edges' entries, since a pixel is filled when an
+// odd number of crossings lie at or left of it.
+// The same for a 2 x 2 block, where most figures of a dense grid fall: bit 2y + x, segment
+// index ax | ay << 1 | bx << 2 | by << 3.
+struct CRasterDC::SmallTables {
+  struct Entry {
+    std::uint64_t line, edge;
+  };
+  Entry block[1 << 12];
+  std::uint8_t line2[16], edge2[16];
+};
+
+const CRasterDC::SmallTables& CRasterDC::Small() {
+  static const SmallTables tables = [] {
+    SmallTables t{};
+    const Box block{0, 0, kBlock, kBlock};
+    for (int ay = 0; ay < kBlock; ++ay)
+      for (int ax = 0; ax < kBlock; ++ax)
+        for (int by = 0; by < kBlock; ++by)
+          for (int bx = 0; bx < kBlock; ++bx) {
+            const unsigned i = BlockIndex(ax, ay, bx, by);
+            BlockOp op{&t.block[i].line};
+            Line(op, Pt{ax, ay}, Pt{bx, by}, block);
+            std::uint64_t e = 0;
+            for (int y = std::min(ay, by); y < std::max(ay, by); ++y) {
+              const int c = CeilInt(CrossingX(ax, ay, bx, by, y + 0.5) - 0.5);
+              e |= (std::uint64_t(0xFFu << c) & 0xFFu) << (y * kBlock);
+            }
+            t.block[i].edge = e;
+          }
+    for (unsigned i = 0; i < 16; ++i) {
+      const SmallTables::Entry& e = t.block[BlockIndex(i & 1, i >> 1 & 1, i >> 2 & 1, i >> 3)];
+      auto pack = [](std::uint64_t m) { return std::uint8_t((m & 3) | (m >> (kBlock - 2) & 12)); };
+      t.line2[i] = pack(e.line);
+      t.edge2[i] = pack(e.edge);
+    }
+    return t;
+  }();
+  return tables;
+}
+
+// The pixels of a width-0 figure whose points fit one block, through the tables; false when it
+// does not fit. Translating a figure by whole pixels translates its pixels: the crossings of a
+// segment this short are either exact or at least 1/14 pixel away from a pixel centre.
+bool CRasterDC::BlockOf(const Pt* p, int n, bool closed, bool fill, Block* out) {
+  int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    l = std::min(l, p[i].x);
+    r = std::max(r, p[i].x);
+    t = std::min(t, p[i].y);
+    b = std::max(b, p[i].y);
+  }
+  const std::int64_t w = std::int64_t(r) - l, h = std::int64_t(b) - t;
+  if (w >= kBlock || h >= kBlock) return false;
+  *out = Block{l, t, int(w), int(h), 0, 0};
+  // All points on one pixel: no segment and no scanline centre between them, nothing drawn.
+  if (w == 0 && h == 0) return true;
+  const SmallTables& tab = Small();
+  if (w <= 1 && h <= 1) {
+    unsigned outline = 0, inside = 0;
+    auto segment = [&](const Pt& a, const Pt& e) {
+      const unsigned i = unsigned((a.x - l) | (a.y - t) << 1 | (e.x - l) << 2 | (e.y - t) << 3);
+      outline |= tab.line2[i];
+      inside ^= tab.edge2[i];
+    };
+    for (int i = 0; i + 1 < n; ++i) segment(p[i], p[i + 1]);
+    if (closed) segment(p[n - 1], p[0]);
+    auto spread = [](unsigned m) { return std::uint64_t(m & 3) | std::uint64_t(m & 12) << (kBlock - 2); };
+    out->outline = spread(outline);
+    out->inside = fill ? spread(inside) : 0;
+    return true;
+  }
+  std::uint64_t outline = 0, inside = 0;
+  auto segment = [&](const Pt& a, const Pt& e) {
+    const SmallTables::Entry& en = tab.block[BlockIndex(a.x - l, a.y - t, e.x - l, e.y - t)];
+    outline |= en.line;
+    inside ^= en.edge;
+  };
+  for (int i = 0; i + 1 < n; ++i) segment(p[i], p[i + 1]);
+  if (closed) segment(p[n - 1], p[0]);
+  out->outline = outline;
+  out->inside = fill ? inside : 0;
+  return true;
+}
+
+void CRasterDC::DrawBlock(const Block& blk, std::uint32_t penPx, std::uint32_t brushPx, bool invert) {
+  std::uint64_t outline = blk.outline, inside = blk.inside;
+  if ((outline | inside) == 0) return;
+  const int l = blk.l, t = blk.t, r = l + blk.w, b = t + blk.h;
+  std::uint32_t* origin = m_bits + std::ptrdiff_t(t) * m_stride + l;
+  const bool within = l >= m_clip.l && r < m_clip.r && t >= m_clip.t && b < m_clip.b;
+  if (blk.w <= 1 && blk.h <= 1 && l >= m_clip.l && l + 1 < m_clip.r && t >= m_clip.t &&
+      t + 1 < m_clip.b) {
+    // Four pixels inside the clip, without branches on them: an untouched pixel is written back
+    // unchanged (which is why all four must lie in the clip, even for a figure one pixel high).
+    std::uint32_t* q[4] = {origin, origin + 1, origin + m_stride, origin + m_stride + 1};
+    constexpr int kBit[4] = {0, 1, kBlock, kBlock + 1};
+    for (int k = 0; k < 4; ++k) {
+      const std::uint32_t old = *q[k];
+      const bool o = outline >> kBit[k] & 1, f = inside >> kBit[k] & 1;
+      if (invert)
+        *q[k] = (o | f) ? (~old | 0xFF000000u) : old;
+      else
+        *q[k] = o ? penPx : f ? brushPx : old;
+    }
+    return;
+  }
+  // Pixels outside the clip are dropped, as the general scan conversion drops them.
+  if (!within) {
+    std::uint64_t cols = 0, rows = 0;
+    for (int x = std::max(l, m_clip.l); x <= r && x < m_clip.r; ++x) cols |= std::uint64_t(1) << (x - l);
+    for (int y = std::max(t, m_clip.t); y <= b && y < m_clip.b; ++y)
+      rows |= std::uint64_t(0xFF) << ((y - t) * kBlock);
+    const std::uint64_t keep = rows & (cols * 0x0101010101010101ull);
+    outline &= keep;
+    inside &= keep;
+  }
+  auto apply = [&](std::uint64_t m, auto&& px) {
+    while (m) {
+      const int i = __builtin_ctzll(m);
+      m &= m - 1;
+      px(origin[std::ptrdiff_t(i >> 3) * m_stride + (i & 7)]);
+    }
+  };
+  if (invert) {
+    apply(outline | inside, [](std::uint32_t& q) { q = ~q | 0xFF000000u; });
+  } else {
+    apply(inside & ~outline, [brushPx](std::uint32_t& q) { q = brushPx; });
+    apply(outline, [penPx](std::uint32_t& q) { q = penPx; });
+  }
+}
+
 template <class Op>
 void CRasterDC::Fill(Op& op, const Pt* p, int n) {
   int ymin = p[0].y, ymax = p[0].y;
@@ -294,7 +452,7 @@ void CRasterDC::Fill(Op& op, const Pt* p, int n) {
       const Pt& b = p[i + 1 < n ? i + 1 : 0];
       if (a.y == b.y) continue;
       if ((yc < a.y) == (yc < b.y)) continue;  // the centre line does not cross this edge
-      double x = a.x + (yc - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+      const double x = CrossingX(a.x, a.y, b.x, b.y, yc);
       // Insertion into the sorted crossings.
       int j = m++;
       while (j > 0 && xs[j - 1] > x) {
@@ -313,9 +471,9 @@ void CRasterDC::Fill(Op& op, const Pt* p, int n) {
 
 template <class Op>
 void CRasterDC::Outline(Op& op, const Pt* p, int n, bool closed) {
-  for (int i = 0; i + 1 < n; ++i) Line(op, p[i], p[i + 1]);
-  if (closed && n > 2) Line(op, p[n - 1], p[0]);
-  else if (closed && n == 2) Line(op, p[1], p[0]);
+  for (int i = 0; i + 1 < n; ++i) Line(op, p[i], p[i + 1], m_clip);
+  if (closed && n > 2) Line(op, p[n - 1], p[0], m_clip);
+  else if (closed && n == 2) Line(op, p[1], p[0], m_clip);
 }
 
 void CRasterDC::InvertMasked(const Box& box) {
@@ -330,7 +488,10 @@ void CRasterDC::InvertMasked(const Box& box) {
 
 // A wide pen's stroke, rendered by QPainter into a scratch image and applied pixel by pixel:
 // set to the pen colour, or (R2_NOT) marked in the mask of the figure.
-void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
+// The scratch covers box, taken against the whole clip (m_strokeClip); only the pixels inside
+// m_clip (inside the mask box under R2_NOT) are applied, so a band of the picture gets exactly
+// its part of the stroke.
+void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box, double width) {
   if (box.Empty()) return;
   const int bw = box.r - box.l, bh = box.b - box.t;
   QImage scratch(bw, bh, QImage::Format_RGB32);
@@ -339,8 +500,7 @@ void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
     QPainter sp(&scratch);
     sp.setRenderHint(QPainter::Antialiasing, false);
     sp.translate(-box.l, -box.t);
-    sp.setPen(QPen(Qt::white, m_pPen->m_nWidth * std::fabs(m_sx), Qt::SolidLine, Qt::RoundCap,
-                   Qt::RoundJoin));
+    sp.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     sp.setBrush(Qt::NoBrush);
     QPoint pts[64];
     std::vector<QPoint> many;
@@ -357,11 +517,13 @@ void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
   }
   const bool mark = m_nRop2 == R2_NOT;
   const int mw = m_maskBox.r - m_maskBox.l;
+  const Box& keep = mark ? m_maskBox : m_clip;
   for (int y = 0; y < bh; ++y) {
     const std::uint32_t* s = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y));
     for (int x = 0; x < bw; ++x) {
       if ((s[x] & 0xFFFFFFu) == 0) continue;
       const int px = box.l + x, py = box.t + y;
+      if (px < keep.l || px >= keep.r || py < keep.t || py >= keep.b) continue;
       if (mark)
         m_mask[std::size_t(py - m_maskBox.t) * std::size_t(mw) + std::size_t(px - m_maskBox.l)] = 1;
       else
@@ -372,6 +534,15 @@ void CRasterDC::WideStroke(const Pt* p, int n, bool closed, const Box& box) {
 
 void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
   const int pen = PenPixels();
+  if (m_pRecording) {
+    Record(p, n, closed, fill);
+    return;
+  }
+  Block blk;
+  if (pen == 0 && m_bBlockTables && BlockOf(p, n, closed, fill, &blk)) {
+    DrawBlock(blk, m_penPx, m_brushPx, m_nRop2 == R2_NOT);
+    return;
+  }
   if (m_nRop2 != R2_NOT) {
     if (fill) {
       SetOp op{m_bits, m_stride, m_brushPx};
@@ -381,11 +552,11 @@ void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
       SetOp op{m_bits, m_stride, m_penPx};
       Outline(op, p, n, closed);
     } else {
-      WideStroke(p, n, closed, Bounds(p, n, pen));
+      WideStroke(p, n, closed, Bounds(p, n, pen, m_strokeClip), StrokeWidth());
     }
     return;
   }
-  const Box box = Bounds(p, n, pen + 1);
+  const Box box = Bounds(p, n, pen + 1, m_clip);
   if (box.Empty()) return;
   m_maskBox = box;
   const int mw = box.r - box.l;
@@ -395,11 +566,12 @@ void CRasterDC::Figure(const Pt* p, int n, bool closed, bool fill) {
   if (pen == 0)
     Outline(op, p, n, closed);
   else
-    WideStroke(p, n, closed, box);
+    WideStroke(p, n, closed, Bounds(p, n, pen + 1, m_strokeClip), StrokeWidth());
   InvertMasked(box);
 }
 
 BOOL CRasterDC::Rectangle(int x1, int y1, int x2, int y2) {
+  assert(!m_pRecording);
   int ax, ay, bx, by;
   MapPt(x1, y1, &ax, &ay);
   MapPt(x2, y2, &bx, &by);
@@ -467,14 +639,14 @@ BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
   Pt p[2];
   MapPt(x0, y0, &p[0].x, &p[0].y);
   MapPt(x1, y1, &p[1].x, &p[1].y);
-  if (PenPixels() == 0) {
+  if (PenPixels() == 0 && !m_pRecording) {
     // A half-open line never visits a pixel twice: R2_NOT can invert directly.
     if (m_nRop2 == R2_NOT) {
       InvOp op{m_bits, m_stride};
-      Line(op, p[0], p[1]);
+      Line(op, p[0], p[1], m_clip);
     } else {
       SetOp op{m_bits, m_stride, m_penPx};
-      Line(op, p[0], p[1]);
+      Line(op, p[0], p[1], m_clip);
     }
     return TRUE;
   }
@@ -485,6 +657,7 @@ BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
 // Text goes through CQtDC on a painter opened for this call only, with the same mapping,
 // font, colour, background mode and clip, so that both back-ends set text identically.
 BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
+  assert(!m_pRecording);
   BOOL ok;
   // Figures are drawn in raw pixels; so is text, whatever the image's pixel ratio.
   const qreal dpr = m_pImage->devicePixelRatio();
@@ -510,6 +683,7 @@ BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
 }
 
 int CRasterDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
+  assert(!m_pRecording);
   int ax, ay, bx, by;
   MapPt(x1, y1, &ax, &ay);
   MapPt(x2, y2, &bx, &by);
@@ -519,12 +693,201 @@ int CRasterDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
   m_clip.b = std::min(m_clip.b, std::max(ay, by));
   if (m_clip.r < m_clip.l) m_clip.r = m_clip.l;
   if (m_clip.b < m_clip.t) m_clip.b = m_clip.t;
+  m_strokeClip = m_clip;
   m_bClip = true;
   return m_clip.Empty() ? NULLREGION : SIMPLEREGION;
 }
 
 int CRasterDC::SelectClipRgn(std::nullptr_t) {
-  m_clip = {0, 0, m_w, m_h};
+  assert(!m_pRecording);
+  m_clip = m_strokeClip = {0, 0, m_w, m_h};
   m_bClip = false;
   return SIMPLEREGION;
+}
+
+// Drawing in parts.
+
+// The figures of one part in drawing order, in device pixels: small ones as their blocks of
+// pixels, others as their points, with the pen and brush they were drawn with; and for every
+// band of scanlines the figures that may touch it.
+struct CRasterDC::Recording {
+  struct Fig {
+    std::uint32_t pen, brush;
+    std::int32_t l, t;  // a block's origin; other figures: l indexes others
+    std::uint64_t outline, inside;
+    std::uint8_t w, h;
+    bool block, invert;
+  };
+  struct Other {
+    std::uint32_t first, count;  // the points in pts
+    int rop2, penPixels;
+    double strokeWidth;
+    bool closed, fill;
+  };
+  const std::vector<int>* pBandTops = nullptr;  // first row of every band, ascending
+  std::vector<Fig> figs;
+  std::vector<Other> others;
+  std::vector<Pt> pts;
+  std::vector<std::vector<std::uint32_t>> bands;
+  std::size_t nBandEntries = 0;
+
+  void Clear() {
+    figs.clear();
+    others.clear();
+    pts.clear();
+    for (auto& b : bands) b.clear();
+    nBandEntries = 0;
+  }
+  std::size_t Bytes() const {
+    return figs.size() * sizeof(Fig) + others.size() * sizeof(Other) + pts.size() * sizeof(Pt) +
+           nBandEntries * sizeof(std::uint32_t);
+  }
+  std::size_t BandOf(int y) const {
+    const std::vector<int>& tops = *pBandTops;
+    return std::size_t(std::upper_bound(tops.begin(), tops.end(), y) - tops.begin()) - 1;
+  }
+};
+
+CRasterDC::CRasterDC(const CRasterDC& target, Recording* recording)
+    : m_pImage(target.m_pImage), m_nHorzMm(target.m_nHorzMm), m_nVertMm(target.m_nVertMm) {
+  m_bPrinting = target.m_bPrinting;
+  m_map = target.m_map;
+  m_nBkMode = target.m_nBkMode;
+  m_nRop2 = target.m_nRop2;
+  m_crText = target.m_crText;
+  m_ptCurrent = target.m_ptCurrent;
+  m_pPen = target.m_pPen;
+  m_pBrush = target.m_pBrush;
+  m_pFont = target.m_pFont;
+  m_stride = target.m_stride;
+  m_w = target.m_w;
+  m_h = target.m_h;
+  m_clip = target.m_clip;
+  m_strokeClip = target.m_strokeClip;
+  m_bClip = target.m_bClip;
+  m_bBlockTables = target.m_bBlockTables;
+  m_pRecording = recording;
+  OnMappingChanged();
+  OnBrushChanged();
+}
+
+CRasterDC::CRasterDC(const CRasterDC& target, const Box& band) : CRasterDC(target, nullptr) {
+  m_bits = target.m_bits;
+  m_clip.t = std::max(m_clip.t, band.t);
+  m_clip.b = std::min(m_clip.b, band.b);
+  if (m_clip.b < m_clip.t) m_clip.b = m_clip.t;
+}
+
+void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
+  Recording& rec = *m_pRecording;
+  Recording::Fig f{m_penPx, m_brushPx, 0, 0, 0, 0, 0, 0, false, m_nRop2 == R2_NOT};
+  std::int64_t top, bottom, left, right;  // the pixels the figure may touch
+  Block blk;
+  if (m_penPixels == 0 && m_bBlockTables && BlockOf(p, n, closed, fill, &blk)) {
+    const std::uint64_t m = blk.outline | blk.inside;
+    if (m == 0) return;  // draws nothing
+    f.block = true;
+    f.l = blk.l, f.t = blk.t;
+    f.w = std::uint8_t(blk.w), f.h = std::uint8_t(blk.h);
+    f.outline = blk.outline, f.inside = blk.inside;
+    top = blk.t + __builtin_ctzll(m) / kBlock;
+    bottom = blk.t + (63 - __builtin_clzll(m)) / kBlock;
+    left = blk.l;
+    right = std::int64_t(blk.l) + blk.w;
+  } else {
+    top = bottom = p[0].y;
+    left = right = p[0].x;
+    for (int i = 1; i < n; ++i) {
+      top = std::min<std::int64_t>(top, p[i].y);
+      bottom = std::max<std::int64_t>(bottom, p[i].y);
+      left = std::min<std::int64_t>(left, p[i].x);
+      right = std::max<std::int64_t>(right, p[i].x);
+    }
+    const int grow = m_penPixels + 1;
+    top -= grow, bottom += grow, left -= grow, right += grow;
+  }
+  top = std::max<std::int64_t>(top, m_clip.t);
+  bottom = std::min<std::int64_t>(bottom, m_clip.b - 1);
+  if (top > bottom || right < m_clip.l || left >= m_clip.r) return;  // outside the clip
+  if (!f.block) {
+    f.l = std::int32_t(rec.others.size());
+    rec.others.push_back(Recording::Other{std::uint32_t(rec.pts.size()), std::uint32_t(n), m_nRop2,
+                                          m_penPixels, m_strokeWidth, closed, fill});
+    rec.pts.insert(rec.pts.end(), p, p + n);
+  }
+  const std::uint32_t index = std::uint32_t(rec.figs.size());
+  rec.figs.push_back(f);
+  for (std::size_t b = rec.BandOf(int(top)), last = rec.BandOf(int(bottom)); b <= last; ++b) {
+    rec.bands[b].push_back(index);
+    ++rec.nBandEntries;
+  }
+}
+
+void CRasterDC::Replay(const Recording& rec, std::size_t band) {
+  for (const std::uint32_t index : rec.bands[band]) {
+    const Recording::Fig& f = rec.figs[index];
+    if (f.block) {
+      DrawBlock(Block{f.l, f.t, f.w, f.h, f.outline, f.inside}, f.pen, f.brush, f.invert);
+      continue;
+    }
+    const Recording::Other& o = rec.others[std::size_t(f.l)];
+    m_penPx = f.pen;
+    m_brushPx = f.brush;
+    m_nRop2 = o.rop2;
+    m_penPixels = o.penPixels;
+    m_strokeWidth = o.strokeWidth;
+    Figure(rec.pts.data() + o.first, int(o.count), o.closed, o.fill);
+  }
+}
+
+void CRasterDC::DrawParts(std::size_t parts, const std::function<void(std::size_t, CDC*)>& draw) {
+  const std::size_t threads = std::size_t(ParallelThreads());
+  if (threads <= 1 || parts <= 1 || m_pRecording || m_clip.Empty()) {
+    for (std::size_t k = 0; k < parts && !Cancelled(); ++k) draw(k, this);
+    return;
+  }
+  // Bands of at least a few scanlines, several per thread so that they share out the work
+  // where the figures crowd together.
+  constexpr std::size_t kMinBandRows = 4;
+  std::vector<int> tops;
+  std::vector<Box> bands;
+  for (const IndexRange& r : SplitRange(std::size_t(m_clip.b - m_clip.t), kMinBandRows, threads * 4)) {
+    tops.push_back(m_clip.t + int(r.begin));
+    bands.push_back(Box{m_clip.l, m_clip.t + int(r.begin), m_clip.r, m_clip.t + int(r.end)});
+  }
+  // Parts are recorded a wave at a time: the threads take the next part in order until the
+  // wave's figures fill their memory budget, so that the parts recorded are always the next
+  // ones in order. Then the bands draw them.
+  constexpr std::size_t kWaveBytes = std::size_t(48) << 20;
+  const std::size_t maxWave = std::min(parts, threads * 64);
+  std::vector<Recording> recs(maxWave);
+  for (Recording& rec : recs) {
+    rec.pBandTops = &tops;
+    rec.bands.resize(bands.size());
+  }
+  for (std::size_t first = 0; first < parts;) {
+    const std::size_t limit = std::min(parts, first + maxWave);
+    std::atomic<std::size_t> next{first}, bytes{0};
+    ParallelRun(threads, [&](std::size_t) {
+      while (bytes.load(std::memory_order_relaxed) < kWaveBytes && !Cancelled()) {
+        const std::size_t part = next.fetch_add(1, std::memory_order_relaxed);
+        if (part >= limit) break;
+        Recording& rec = recs[part - first];
+        rec.Clear();
+        CRasterDC dc(*this, &rec);
+        draw(part, &dc);
+        assert(dc.m_pPen == m_pPen && dc.m_pBrush == m_pBrush && dc.m_nRop2 == m_nRop2);
+        bytes.fetch_add(rec.Bytes(), std::memory_order_relaxed);
+      }
+    });
+    if (Cancelled()) return;
+    // Every part taken was recorded; they are the parts first .. done - 1.
+    const std::size_t count = std::min(next.load(), limit) - first;
+    ParallelRun(bands.size(), [&](std::size_t b) {
+      if (Cancelled()) return;
+      CRasterDC dc(*this, bands[b]);
+      for (std::size_t i = 0; i < count; ++i) dc.Replay(recs[i], b);
+    });
+    first += count;
+  }
 }

@@ -6,10 +6,12 @@
 // on the same image.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "CDC.h"
+#include "platform/CDC.h"
 
 class QImage;
 
@@ -29,6 +31,20 @@ class CRasterDC : public CDC {
   int IntersectClipRect(int x1, int y1, int x2, int y2) override;
   int SelectClipRgn(std::nullptr_t) override;
 
+  // Figures that fit an 8 x 8 block of pixels are drawn through tables (the default); off, every
+  // figure takes the general scan conversion. The pixels are the same either way.
+  void UseBlockTables(bool on) { m_bBlockTables = on; }
+
+  bool IsRaster() const override { return true; }
+  // With more than one thread (ParallelThreads), the parts are recorded in parallel, a few at a
+  // time, as lists of device figures in drawing order; then each thread draws every recorded
+  // figure that touches its band of scanlines, in order. Each band sees the figures in the order
+  // of the sequential pass, so the pixels are those of drawing the parts one after another.
+  void DrawParts(std::size_t parts, const std::function<void(std::size_t, CDC*)>& draw) override;
+  // A flag that, once true, stops DrawParts between parts and bands (the picture is then
+  // unfinished). Read from several threads; it must outlive the drawing.
+  void SetCancelFlag(const std::atomic<bool>* flag) { m_pCancel = flag; }
+
  protected:
   BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
   void OnMappingChanged() override;
@@ -43,19 +59,38 @@ class CRasterDC : public CDC {
     int l, t, r, b;  // [l, r) x [t, b)
     bool Empty() const { return l >= r || t >= b; }
   };
+  // The pixels of a small figure: bit 8y + x of a mask is pixel (l + x, t + y); w and h are the
+  // extent of its points (at most 7).
+  struct Block {
+    int l, t, w, h;
+    std::uint64_t outline, inside;
+  };
+  struct Recording;
+  // A context recording the figures of one part of DrawParts, with target's state and mapping.
+  CRasterDC(const CRasterDC& target, Recording* recording);
+  // A context drawing into target's pixels, clipped to band as well.
+  CRasterDC(const CRasterDC& target, const Box& band);
+  void Record(const Pt* p, int n, bool closed, bool fill);
+  void Replay(const Recording& rec, std::size_t band);
+  bool Cancelled() const { return m_pCancel && m_pCancel->load(std::memory_order_relaxed); }
   template <class Op>
-  void Line(Op& op, Pt a, Pt b);
+  static void Line(Op& op, Pt a, Pt b, const Box& clip);
+  static bool BlockOf(const Pt* p, int n, bool closed, bool fill, Block* out);
+  void DrawBlock(const Block& blk, std::uint32_t penPx, std::uint32_t brushPx, bool invert);
   template <class Op>
   void Fill(Op& op, const Pt* p, int n);
   template <class Op>
   void Outline(Op& op, const Pt* p, int n, bool closed);
+  struct SmallTables;
+  static const SmallTables& Small();
   template <class Op>
   void Frame(Op& op, const Box& r, int w);
   void Figure(const Pt* p, int n, bool closed, bool fill);
-  void WideStroke(const Pt* p, int n, bool closed, const Box& clipBox);
-  Box Bounds(const Pt* p, int n, int grow) const;
+  void WideStroke(const Pt* p, int n, bool closed, const Box& box, double width);
+  static Box Bounds(const Pt* p, int n, int grow, const Box& clip);
   void InvertMasked(const Box& box);
   int PenPixels() const { return m_penPixels; }  // width of a wide pen; 0: one pixel
+  double StrokeWidth() const { return m_strokeWidth; }  // a wide pen's width in pixels
   inline void MapPt(int x, int y, int* px, int* py) const;
   Pt* MapPoints(const CPoint* pts, int count, Pt* local);
 
@@ -64,7 +99,8 @@ class CRasterDC : public CDC {
   int m_stride = 0;  // pixels per row
   int m_w = 0, m_h = 0;
   int m_nHorzMm, m_nVertMm;
-  Box m_clip{0, 0, 0, 0};  // image bounds narrowed by IntersectClipRect
+  Box m_clip{0, 0, 0, 0};  // image bounds narrowed by IntersectClipRect (and by a band)
+  Box m_strokeClip{0, 0, 0, 0};  // the same without the band: the extent of wide strokes
   bool m_bClip = false;
   // Cached mapping: integer scale factors map without rounding.
   double m_sx = 1, m_sy = 1;
@@ -72,6 +108,10 @@ class CRasterDC : public CDC {
   std::int64_t m_isx = 1, m_isy = 1;
   std::uint32_t m_penPx = 0xFF000000u, m_brushPx = 0xFFFFFFFFu;
   int m_penPixels = 0;
+  double m_strokeWidth = 0;
+  bool m_bBlockTables = true;
+  Recording* m_pRecording = nullptr;  // set: figures are recorded, not drawn
+  const std::atomic<bool>* m_pCancel = nullptr;
   std::vector<Pt> m_dev;         // mapped points of the current figure
   std::vector<double> m_xs;      // crossings of one scanline
   std::vector<std::uint8_t> m_mask;  // R2_NOT coverage of one figure

@@ -1,20 +1,23 @@
 // The surface mesh, cell by cell in grid order, with the contour lines of every cell.
 //
 // The pass reads top-down:
-//   DrawMesh          pens, ramps and contour levels of the pass; the visible rows in order
+//   DrawMesh          pens, ramps and contour levels of the pass; the visible rows in order, in
+//                     parts of whole rows that the raster back-end may draw in parallel
 //   VisibleCells      the cells of the visible range, every k-th row and column of it while a
 //                     rotation drag draws reduced pictures
-//   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours
+//   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours;
+//                     a cell with a missing corner is a hole
 //   CornerCache       a cell's projected corners; b and c are kept as the next cell's a and d
 //   FillCell          the cell's fill by style: outline, background, colour of the mean, shading
 //   DrawCellContours  the contour step: the levels that cross the cell, each by DrawLevelLine
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "ColorRamp.h"
-#include "Convert.h"
+#include "doc/CVorlDoc.h"
+#include "res/Convert.h"
+#include "view/CVorlView.h"
+#include "view/ColorRamp.h"
 
 using MeshCell = CVorlView::MeshCell;
 using ContourPass = CVorlView::ContourPass;
@@ -36,9 +39,17 @@ class CornerCache {
  public:
   CornerCache(const double* R, double scale) : m_scale(scale) { std::copy(R, R + 9, m_R); }
   const double* Rotation() const { return m_R; }
+  double Scale() const { return m_scale; }
   // The next cell starts a new chain: a row begins, or a cell was left out.
   void Forget() { m_bHave = false; }
   void Project(CellFigure* f);
+  // The four corners of a cell that is not drawn, leaving the kept corners alone.
+  void ProjectUncached(CellFigure* f) const {
+    Corner(f, 0, f->x0, f->za, f->y0);
+    Corner(f, 1, f->x1, f->zb, f->y0);
+    Corner(f, 2, f->x1, f->zc, f->y1);
+    Corner(f, 3, f->x0, f->zd, f->y1);
+  }
 
  private:
   void Corner(CellFigure* f, int i, double x, double z, double y) const {
@@ -93,10 +104,17 @@ struct MeshPass {
   MeshFill fill;
   ContourPass contours;
   bool drawsCells, drawsContours;
+  bool hasHoles;  // the grid has missing cells (NaN); a text grid never has
   double centerX, centerY, centerZ, yScale, zScale;
+  // On the raster back-end, where figures that provably draw no pixel are left out.
+  bool skipInvisible;
 };
 
+// Cells per part of the pass: enough to outweigh handing a part to a thread.
+constexpr std::int64_t kCellsPerPart = 16384;
+
 MeshGrid VisibleCells(const CVorlView& view);
+template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
                  std::int32_t r, std::int32_t rNext);
 void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
@@ -104,6 +122,12 @@ void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& 
 bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
                 COLORREF* cr);
 void PaintCell(CDC* pDC, const CPoint* pts, COLORREF cr, bool border);
+bool OnOnePoint(const CPoint* pts, int n);
+bool ContoursOnOnePoint(const CellFigure& f, double scale);
+
+bool HasMissingCorner(const MeshCell& c) {
+  return (c.va != c.va) | (c.vb != c.vb) | (c.vc != c.vc) | (c.vd != c.vd);
+}
 
 }  // namespace
 
@@ -148,16 +172,36 @@ void CVorlView::DrawMesh(CDC* pDC) {
                          1023 / (m_dZMax - m_dZMin), ramp, grey},
                 PrepareContours(ramp, &contourPen),
                 false, m_dContourPitch > 0,
-                m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale};
+                GetDocument() && GetDocument()->m_bHasMissing,
+                m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale, pDC->IsRaster()};
   pass.drawsCells = pass.fill.DrawsCells();
-  CornerCache corners(m_dRot, m_dScale);
-  const std::int64_t rows = std::int64_t(pass.grid.rEnd) - pass.grid.rBegin;
-  for (std::int32_t r = pass.grid.rBegin, rNext; r < pass.grid.rEnd; r = rNext) {
-    // A screen pass may be stopped: asked at each row, and within a row by DrawMeshRow.
-    PassProgress(std::int64_t(r) - pass.grid.rBegin, rows);
-    if (PassCancelled()) break;
-    rNext = pass.grid.Next(r, pass.grid.rEnd);
-    DrawMeshRow(pDC, *this, pass, corners, r, rNext);
+  pass.contours.bSkipDots = pass.skipInvisible;
+  // Parts of whole rows (of the rows the pass takes): each part draws its rows in order, as
+  // one loop over all rows would.
+  const MeshGrid& g = pass.grid;
+  if (g.rEnd > g.rBegin) {
+    const std::int64_t k = g.stride;
+    const std::int64_t rows = (std::int64_t(g.rEnd) - g.rBegin + k - 1) / k;
+    const std::int64_t cols = std::max<std::int64_t>((std::int64_t(g.cEnd) - g.cBegin + k - 1) / k, 1);
+    const std::int64_t rowsPerPart = std::max<std::int64_t>(kCellsPerPart / cols, 1);
+    const std::size_t parts = std::size_t((rows + rowsPerPart - 1) / rowsPerPart);
+    std::atomic<std::int64_t> rowsDone{0};
+    pDC->DrawParts(parts, [&](std::size_t part, CDC* pPartDC) {
+      CornerCache corners(m_dRot, m_dScale);
+      const std::int64_t i0 = std::int64_t(part) * rowsPerPart;
+      const std::int64_t i1 = std::min<std::int64_t>(i0 + rowsPerPart, rows);
+      for (std::int64_t i = i0; i < i1; ++i) {
+        // A screen pass may be stopped: asked at each row, and within a row by DrawMeshRow.
+        PassProgress(rowsDone.fetch_add(1, std::memory_order_relaxed), rows);
+        if (PassCancelled()) break;
+        const std::int32_t r = std::int32_t(g.rBegin + i * k);
+        // Only a grid with missing cells takes the row steps that look for them.
+        if (pass.hasHoles)
+          DrawMeshRow<true>(pPartDC, *this, pass, corners, r, g.Next(r, g.rEnd));
+        else
+          DrawMeshRow<false>(pPartDC, *this, pass, corners, r, g.Next(r, g.rEnd));
+      }
+    });
   }
 
   pDC->SelectObject(pOldPen);
@@ -202,7 +246,8 @@ MeshGrid VisibleCells(const CVorlView& view) {
 }
 
 // Row r down to row rNext: each cell's corners a (r, c), b (r, c'), c (rNext, c'), d (rNext, c),
-// c' the column the pass takes after c.
+// c' the column the pass takes after c. With kHoles a cell with a missing corner is left out.
+template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
                  std::int32_t r, std::int32_t rNext) {
   const MeshGrid& g = pass.grid;
@@ -212,24 +257,67 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
   const double y0 = (pass.centerY - r) * pass.yScale;
   const double y1 = y0 - h * pass.yScale;
   corners.Forget();
+  const double zC = pass.centerZ, zS = pass.zScale;
   constexpr std::int32_t kCancelCells = 16;  // cells between two questions whether to stop
   for (std::int32_t c = g.cBegin, cNext; c < g.cEnd; c = cNext) {
     if ((c - g.cBegin) % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
     cNext = g.Next(c, g.cEnd);
     const double w = cNext - c;
     const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};
+    // A cell with a missing corner is not drawn at all: no outline, fill or contour segment.
+    if (kHoles && HasMissingCorner(cell)) {
+      corners.Forget();
+      continue;
+    }
+    CellFigure f{cell.x0, cell.x0 + w, y0, y1,
+                 (cell.va - zC) * zS, (cell.vb - zC) * zS, (cell.vc - zC) * zS,
+                 (cell.vd - zC) * zS, {}, {}, {}};
+    bool projected = false;
     if (pass.drawsCells && pass.fill.Covers(cell)) {
-      const double zC = pass.centerZ, zS = pass.zScale;
-      CellFigure f{cell.x0, cell.x0 + w, y0, y1,
-                   (cell.va - zC) * zS, (cell.vb - zC) * zS, (cell.vc - zC) * zS,
-                   (cell.vd - zC) * zS, {}, {}, {}};
       corners.Project(&f);
-      FillCell(pDC, pass.fill, cell, f, corners.Rotation());
+      projected = true;
+      if (!(pass.skipInvisible && OnOnePoint(f.pts, 4)))
+        FillCell(pDC, pass.fill, cell, f, corners.Rotation());
     } else {
       corners.Forget();
     }
-    if (pass.drawsContours) view.DrawCellContours(pDC, cell, pass.contours);
+    if (!pass.drawsContours) continue;
+    if (pass.skipInvisible) {
+      if (!projected) corners.ProjectUncached(&f);
+      if (ContoursOnOnePoint(f, corners.Scale())) continue;
+    }
+    view.DrawCellContours(pDC, cell, pass.contours);
   }
+}
+
+bool OnOnePoint(const CPoint* pts, int n) {
+  for (int i = 1; i < n; ++i)
+    if (pts[i] != pts[0]) return false;
+  return true;
+}
+
+// Every contour point of a cell lies on one of its edges, at a height between those of the
+// edge's ends, so its projection lies between the projections of the corners. When all four
+// corners, widened by far more than the rounding of the projection, truncate to one logical
+// point, so does every contour point of the cell: its lines draw nothing on the raster
+// back-end. A corner that is not a finite number never passes.
+bool ContoursOnOnePoint(const CellFigure& f, double scale) {
+  double zMax = 0;
+  for (double z : {f.za, f.zb, f.zc, f.zd}) zMax = std::max(zMax, std::fabs(z));
+  const double margin =
+      1e-9 * (1 + std::fabs(scale) * (std::fabs(f.x0) + std::fabs(f.x1) + std::fabs(f.y0) +
+                                      std::fabs(f.y1) + zMax));
+  for (const double* V : {f.X, f.Y}) {
+    double lo = scale * V[0], hi = lo;
+    for (int i = 1; i < 4; ++i) {
+      const double v = scale * V[i];
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    if (!(std::isfinite(lo) && std::isfinite(hi) && std::isfinite(margin))) return false;
+    if (TruncToInt(lo - margin) != TruncToInt(hi + margin)) return false;
+  }
+  return true;
 }
 
 void CornerCache::Project(CellFigure* f) {
@@ -387,6 +475,7 @@ void CVorlView::DrawLevelLine(CDC* pDC, const MeshCell& cell, double L, const Co
   if (gd != ga) pts[n++] = Project(x0, y1 + (L - vd) / (va - vd) * dy, dz);
   if (n < 2) return;
   if (n == 4) pts[n++] = pts[0];
+  if (pass.bSkipDots && OnOnePoint(pts, n)) return;
   if (m_bContourColor) {
     CPen pen(PS_SOLID, 0, pass.pRamp[TableIndex((L - pass.dFirst) * pass.dKColor, kColorRampSize)]);
     CPen* pOld = pDC->SelectObject(&pen);

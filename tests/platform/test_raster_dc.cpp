@@ -3,14 +3,17 @@
 
 #include <QImage>
 #include <QPainter>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <random>
 
-#include "CQtDC.h"
-#include "CRasterDC.h"
-#include "Convert.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/Parallel.h"
+#include "res/Convert.h"
 #include "QtTestApp.h"
 
 namespace {
@@ -368,6 +371,117 @@ TEST_F(RasterDC, ClippingKeepsThePixels) {
     for (int x = 0; x < 400; ++x)
       outside += !QRect(7, 5, 386, 295).contains(x, y) && small.pixel(x, y) != kBack;
   EXPECT_EQ(outside, 0);
+}
+
+// Figures of a few pixels take the block tables; they must give the pixels of the general scan
+// conversion: random polygons and polylines spanning 0 to 9 pixels (so some do not fit a block),
+// anywhere on and off the picture, under a clip, copied and inverted.
+TEST_F(RasterDC, BlockTablesMatchGeneralScanConversion) {
+  std::srand(11);
+  auto rnd = [](int n) { return std::rand() % n; };
+  for (int round = 0; round < 40; ++round) {
+    QImage fast = Blank(64, 48), general = Blank(64, 48);
+    CRasterDC a(&fast), b(&general);
+    b.UseBlockTables(false);
+    if (round % 2) {
+      const int l = rnd(20), t = rnd(20), r = l + 10 + rnd(40), bottom = t + 5 + rnd(30);
+      a.IntersectClipRect(l, t, r, bottom);
+      b.IntersectClipRect(l, t, r, bottom);
+    }
+    for (int i = 0; i < 2000; ++i) {
+      const int span = 1 + rnd(10), x = rnd(80) - 8, y = rnd(64) - 8, n = 2 + rnd(5);
+      CPoint q[6];
+      for (int k = 0; k < n; ++k) q[k] = CPoint(x + rnd(span), y + rnd(span));
+      CPen pen(PS_SOLID, 0, RGB(rnd(256), rnd(256), rnd(256)));
+      CBrush brush(RGB(rnd(256), rnd(256), rnd(256)));
+      const int kind = rnd(8);
+      for (CRasterDC* dc : {&a, &b}) {
+        dc->SelectObject(&pen);
+        dc->SelectObject(&brush);
+        dc->SetROP2(kind == 7 ? R2_NOT : R2_COPYPEN);
+        if (kind < 4)
+          dc->Polygon(q, n);
+        else
+          dc->Polyline(q, n);
+      }
+    }
+    ASSERT_EQ(DiffCount(fast, general), 0) << "round " << round;
+  }
+}
+
+// Drawing in parts gives the pixels of drawing the parts one after another, for any thread
+// count: overlapping figures of every kind and size (block-sized, large, clipped, wide pens,
+// inverted), crowded into a few bands and spread over many parts.
+TEST_F(RasterDC, PartsInParallelKeepTheOrder) {
+  constexpr std::size_t kParts = 37;
+  auto drawPart = [](std::size_t part, CDC* dc) {
+    std::minstd_rand gen(unsigned(part) * 7919u + 1);  // parts run on several threads
+    auto rnd = [&gen](int n) { return int(gen() % unsigned(n)); };
+    CPen wide(PS_SOLID, 3 + rnd(4), RGB(rnd(256), 0, 255));
+    for (int i = 0; i < 300; ++i) {
+      const int span = i % 5 == 0 ? 1 + rnd(300) : 1 + rnd(6);
+      const int x = rnd(440) - 220, y = rnd(200) - 100 + int(part % 3) * 40 - 40;
+      const int n = 2 + rnd(5);
+      CPoint q[6];
+      for (int k = 0; k < n; ++k) q[k] = CPoint(x + rnd(span), y + rnd(span));
+      CPen pen(PS_SOLID, 0, RGB(rnd(256), rnd(256), rnd(256)));
+      CBrush brush(RGB(rnd(256), rnd(256), rnd(256)));
+      const int kind = rnd(20);
+      CPen* oldPen = dc->SelectObject(kind == 19 ? &wide : &pen);
+      CBrush* oldBrush = dc->SelectObject(&brush);
+      if (kind == 18) dc->SetROP2(R2_NOT);
+      if (kind < 9) {
+        dc->Polygon(q, n);
+      } else if (kind < 16) {
+        dc->Polyline(q, n);
+      } else {
+        dc->MoveTo(q[0].x, q[0].y);
+        dc->LineTo(q[1].x, q[1].y);
+      }
+      if (kind == 18) dc->SetROP2(R2_COPYPEN);
+      dc->SelectObject(oldPen);
+      dc->SelectObject(oldBrush);
+    }
+  };
+  auto picture = [&](int threads) {
+    QImage image = Blank();
+    CRasterDC dc(&image);
+    Screen(dc, 400, 300);
+    dc.IntersectClipRect(-190, 140, 195, -130);
+    CPen pen(PS_SOLID, 0, RGB(255, 255, 255));
+    dc.SelectObject(&pen);
+    if (threads == 0) {
+      for (std::size_t k = 0; k < kParts; ++k) drawPart(k, &dc);
+    } else {
+      SetParallelThreads(threads);
+      dc.DrawParts(kParts, drawPart);
+      SetParallelThreads(0);
+    }
+    return image;
+  };
+  const QImage sequential = picture(0);
+  for (int threads : {1, 2, 7, 16}) EXPECT_EQ(DiffCount(picture(threads), sequential), 0) << threads;
+}
+
+TEST_F(RasterDC, CancelStopsDrawingInParts) {
+  QImage image = Blank();
+  CRasterDC dc(&image);
+  std::atomic<bool> cancel{false};
+  dc.SetCancelFlag(&cancel);
+  std::atomic<int> drawn{0};
+  for (int threads : {1, 4}) {
+    SetParallelThreads(threads);
+    cancel = false;
+    drawn = 0;
+    dc.DrawParts(1000, [&](std::size_t part, CDC* pDC) {
+      if (part == 3) cancel = true;
+      ++drawn;
+      const CPoint q[3] = {{0, 0}, {100, 0}, {0, 100}};
+      pDC->Polygon(q, 3);
+    });
+    EXPECT_LT(drawn.load(), 100) << threads;
+  }
+  SetParallelThreads(0);
 }
 
 TEST_F(RasterDC, OtherFormatsAreConverted) {

@@ -1,7 +1,8 @@
 // Surface mesh: colour ramps, cell order, fill styles, value test and flat shading.
 #include <gtest/gtest.h>
 
-#include "ColorRamp.h"
+#include <limits>
+#include "view/ColorRamp.h"
 #include "draw_support.h"
 
 using namespace drawtest;
@@ -156,6 +157,59 @@ TEST(DrawMesh, CellOutsideTheValueBoundsIsLeftEmptyButKeepsItsContours) {
   const auto lines = f.Record();
   EXPECT_TRUE(Figures(lines, "polygon").empty());
   EXPECT_EQ(Figures(lines, "polyline").size(), 3u);  // levels 0, 5 and 10 (below corner c)
+}
+
+TEST(DrawMesh, CellWithAMissingCornerIsAHole) {
+  // 5 x 4 points, a tilted surface; point (row 1, column 2) missing takes the four cells around
+  // it out: no outline, fill or contour segment of theirs, every other cell as in the whole grid.
+  auto value = [](int c, int r) { return c * 1.5 + r * 0.7 + (c * r % 3) * 0.4; };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int style : {FILL_NONE, FILL_BACKGROUND, FILL_FULLCOLOR, FILL_FLATSHADING}) {
+    for (int border : {0, 1}) {
+      SCOPED_TRACE("style " + std::to_string(style) + " border " + std::to_string(border));
+      auto setUp = [&](ViewFixture& f) {
+        f.view.m_nMeshFillStyle = style;
+        f.view.m_bMeshBorder = border;
+        f.view.m_nLayer = 0;
+        f.view.m_dZMin = 0, f.view.m_dZMax = 10;
+        f.view.m_dContourMin = 0, f.view.m_dContourMax = 10, f.view.m_dContourPitch = 0.5;
+      };
+      ViewFixture whole(MakeDoc(5, 4, value));
+      setUp(whole);
+      auto holed = MakeDoc(5, 4, [&](int c, int r) { return r == 1 && c == 2 ? nan : value(c, r); });
+      holed->m_bHasMissing = true;
+      holed->m_nMissing = 1;
+      ViewFixture hole(std::move(holed));
+      setUp(hole);
+      // One whole pass each sets up the same page; then the mesh pass alone, cell by cell for
+      // the whole grid, at once for the holed one.
+      whole.Record();
+      hole.Record();
+      auto meshFigures = [](CVorlView& v) {
+        std::ostringstream out;
+        {
+          CRecordDC dc(out, false, 0, 0);
+          v.DrawMesh(&dc);
+        }
+        std::vector<std::string> figures;
+        std::istringstream in(out.str());
+        for (std::string l; std::getline(in, l);)
+          if (StartsWith(l, "polyline") || StartsWith(l, "polygon")) figures.push_back(l);
+        return figures;
+      };
+      std::vector<std::string> expected;
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+          if ((r == 0 || r == 1) && (c == 1 || c == 2)) continue;
+          whole.view.m_nColMin = c, whole.view.m_nColMax = c + 1;
+          whole.view.m_nRowMin = r, whole.view.m_nRowMax = r + 1;
+          for (const std::string& l : meshFigures(whole.view)) expected.push_back(l);
+        }
+      const std::vector<std::string> got = meshFigures(hole.view);
+      EXPECT_EQ(got, expected);
+      EXPECT_FALSE(expected.empty());
+    }
+  }
 }
 
 TEST(DrawMesh, CellsInGridOrder) {

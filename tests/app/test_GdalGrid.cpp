@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "CliVerbs.h"
-#include "DocLoader.h"
-#include "Export.h"
-#include "ExportOptions.h"
-#include "GdalGrid.h"
-#include "HeadlessHost.h"
-#include "WinApp.h"
+#include "app/CliVerbs.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "doc/GdalGrid.h"
+#include "platform/SettingsStore.h"
+#include "view/CVorlView.h"
+#include "view/Export.h"
+#include "view/ExportOptions.h"
+#include "view/HeadlessHost.h"
 
 namespace fs = std::filesystem;
 
@@ -169,6 +169,31 @@ TEST(GdalGrid, FirstTwoDimensionalVariableOfSeveral) {
   EXPECT_EQ(doc->m_dMax, 109);
 }
 
+// Trace lines of the mesh pass grouped by cell: each cell's outline (fill 0) and the contour
+// segments after it; other lines in `rest`, in order, with a marker where the mesh was.
+struct MeshTrace {
+  std::vector<std::vector<std::string>> cells;
+  std::vector<std::string> rest;
+};
+
+MeshTrace GroupByCell(const std::vector<std::string>& lines, const std::string& outlinePen,
+                      const std::string& contourPen) {
+  MeshTrace t;
+  bool inMesh = false;
+  for (const std::string& l : lines) {
+    if (l.rfind("polyline pen=" + outlinePen + " ", 0) == 0) {
+      if (!inMesh) t.rest.push_back("<mesh>");
+      inMesh = true;
+      t.cells.push_back({l});
+    } else if (inMesh && l.rfind("polyline pen=" + contourPen + " ", 0) == 0) {
+      t.cells.back().push_back(l);
+    } else {
+      t.rest.push_back(l);
+    }
+  }
+  return t;
+}
+
 TEST(GdalGrid, MissingCellsAreHoles) {
   // Rows 18-27, columns 20-34 are NODATA (the peak lies inside); as NODATA and as NaN.
   std::unique_ptr<CVorlDoc> full = Load(Fixture("pp.txt"));
@@ -183,6 +208,12 @@ TEST(GdalGrid, MissingCellsAreHoles) {
       hi = std::max(hi, full->m_pData[r * cols + c]);
     }
   ASSERT_LT(hi, full->m_dMax);  // the block holds the maximum
+
+  const std::vector<std::string> options = {
+      "--zrange", "-5.4472,7.4371", "--zscale", "2", "--contour", "-5,7,0.5",
+      "--contour-type", "0", "--contour-color", "0x00ff00"};
+  const MeshTrace whole = GroupByCell(Trace(Fixture("pp.txt"), options), "#000080:0", "#00ff00:0");
+  ASSERT_EQ(whole.cells.size(), std::size_t(rows - 1) * std::size_t(cols - 1));
 
   for (const char* file : {"hole.asc", "hole.tif", "hole_nan.tif", "hole_nan_tagged.tif"}) {
     SCOPED_TRACE(file);
@@ -218,8 +249,20 @@ TEST(GdalGrid, MissingCellsAreHoles) {
     view.m_pDocument = nullptr;
     view.m_pHost = nullptr;
 
+    // Under the same bounds the trace is the whole grid's without the cells that have a
+    // missing corner: neither their outline nor a contour segment.
+    const MeshTrace holed = GroupByCell(Trace(Fixture(file), options), "#000080:0", "#00ff00:0");
+    std::vector<std::vector<std::string>> expected;
+    for (int r = 0; r + 1 < rows; ++r)
+      for (int c = 0; c + 1 < cols; ++c)
+        if (!missing(r, c) && !missing(r, c + 1) && !missing(r + 1, c) && !missing(r + 1, c + 1))
+          expected.push_back(whole.cells[std::size_t(r) * (cols - 1) + c]);
+    EXPECT_EQ(holed.cells.size(), expected.size());
+    EXPECT_TRUE(holed.cells == expected);
+    EXPECT_EQ(holed.rest, whole.rest);
   }
 }
+
 
 TEST(GdalGrid, AllMissingOpensWithoutGrid) {
   std::unique_ptr<CVorlDoc> doc = Load(Fixture("allmissing.asc"));
@@ -368,6 +411,16 @@ TEST(GdalGrid, LargeRasterOpensReducedUnlessFull) {
   EXPECT_EQ(whole->m_nRows, 6000);
   EXPECT_FALSE(whole->m_raster.bReduced);
   EXPECT_EQ(whole->GetFrameTitle(), "large.tif");
+}
+
+TEST(GdalGrid, CellsBeyondMemoryAreRefused) {
+  // 100000 x 100000 doubles asked for whole: refused before anything is read.
+  LoadStatus status = LoadStatus::ok;
+  EXPECT_EQ(Load(Fixture("huge.tif"), true, &status), nullptr);
+  EXPECT_EQ(status, LoadStatus::outOfMemory);
+  const CliResult r = RunCli({"--info", "--full", Fixture("huge.tif")});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err, "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。\n");
 }
 
 // Seeded damage to every raster fixture: cut short, bytes overwritten. Each file either opens

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Export.h"
-#include "Parallel.h"
-#include "WinApp.h"
+#include "view/Export.h"
+#include "platform/Parallel.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 

@@ -312,6 +312,9 @@ struct CRasterDC::SmallTables {
   };
   Entry block[1 << 12];
   std::uint8_t line2[16], edge2[16];
+  // A quadrilateral in a 2 x 2 block, by its corners (two bits each, x | y << 1, corner i at
+  // bit 2i): its outline and fill, outline | inside << 4.
+  std::uint8_t quad2[256];
 };
 
 const CRasterDC::SmallTables& CRasterDC::Small() {
@@ -337,6 +340,15 @@ const CRasterDC::SmallTables& CRasterDC::Small() {
       t.line2[i] = std::uint8_t(Pack2(e.line));
       t.edge2[i] = std::uint8_t(Pack2(e.edge));
     }
+    for (unsigned q = 0; q < 256; ++q) {
+      unsigned outline = 0, inside = 0;
+      for (unsigned k = 0; k < 4; ++k) {
+        const unsigned a = q >> (2 * k) & 3, b = q >> (2 * ((k + 1) & 3)) & 3;
+        outline |= t.line2[a | b << 2];
+        inside ^= t.edge2[a | b << 2];
+      }
+      t.quad2[q] = std::uint8_t(outline | inside << 4);
+    }
     return t;
   }();
   return tables;
@@ -360,6 +372,15 @@ bool CRasterDC::BlockOf(const Pt* p, int n, bool closed, bool fill, Block* out) 
   if (w == 0 && h == 0) return true;
   const SmallTables& tab = Small();
   if (w <= 1 && h <= 1) {
+    // A cell's quadrilateral, as a polygon or as a polyline back to its start: one look-up.
+    if (n == 4 + !closed && (closed || (p[4].x == p[0].x && p[4].y == p[0].y))) {
+      unsigned q = 0;
+      for (int i = 0; i < 4; ++i) q |= unsigned((p[i].x - l) | (p[i].y - t) << 1) << (2 * i);
+      const unsigned m = tab.quad2[q];
+      out->outline = Spread2(m & 15);
+      out->inside = fill ? Spread2(m >> 4) : 0;
+      return true;
+    }
     unsigned outline = 0, inside = 0;
     auto segment = [&](const Pt& a, const Pt& e) {
       const unsigned i = unsigned((a.x - l) | (a.y - t) << 1 | (e.x - l) << 2 | (e.y - t) << 3);

@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "CQtDC.h"
-#include "CRasterDC.h"
-#include "Convert.h"
-#include "Parallel.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/Parallel.h"
+#include "res/Convert.h"
 
 namespace {
 

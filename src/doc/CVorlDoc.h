@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Framework.h"
+#include "platform/CDocument.h"
 
 // Throws CMemoryException unless count objects of size bytes (besides `held` bytes already in
 // use) can be held in memory: the refusal the loader applies before it obtains the cells.

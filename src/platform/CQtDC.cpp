@@ -9,7 +9,7 @@
 // Rectangle follows the pixel rule of the platform it replaces: with the normalised device
 // corners (l, t) and (r, b) it covers the pixels l..r-1 by t..b-1; the pen's border lies inside
 // that area (a wide pen grows inward) and the brush fills the rest.
-#include "CQtDC.h"
+#include "platform/CQtDC.h"
 
 #include <QFontDatabase>
 
@@ -26,15 +26,14 @@
 #include <cstdint>
 #include <limits>
 
-#include "Convert.h"
-#include "PixelRound.h"
+#include "platform/PixelRound.h"
+#include "platform/Text.h"
+#include "res/Convert.h"
 
 namespace {
 
 QColor Qc(COLORREF cr) { return QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
 
-// Code-page-932 bytes of one character: ASCII and half-width katakana take one.
-int Cp932Cells(char32_t c) { return (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) ? 1 : 2; }
 
 }  // namespace
 
@@ -55,7 +54,6 @@ CQtDC::CQtDC(QPainter* painter, bool printing, int horzMm, int vertMm)
   }
   OnPenChanged();
   OnBrushChanged();
-  OnFontChanged();
 }
 
 CQtDC::~CQtDC() { m_pPainter->restore(); }
@@ -137,23 +135,24 @@ void CQtDC::OnPenChanged() {
 
 void CQtDC::OnBrushChanged() { m_qbrush = QBrush(Qc(m_pBrush->m_cr)); }
 
-void CQtDC::OnFontChanged() {
+QFont QtFontFor(const CFont& f) {
   // The named face when present, else a fixed-pitch Mincho; glyphs are scaled into their cells
   // at drawing time, so only the design of the face matters here.
-  m_qfont = QFont();
+  QFont font;
   // An installed face comes first, so vector output (SVG) names a face its readers can find.
   QStringList families;
-  const QString face = QString::fromStdString(m_pFont->m_strFace);
+  const QString face = QString::fromStdString(f.m_strFace);
   const bool haveFace = !face.isEmpty() && QFontDatabase::hasFamily(face);
   if (haveFace) families << face;
   families << QStringLiteral("IPAMincho") << QStringLiteral("IPA明朝");
   if (!haveFace && !face.isEmpty()) families << face;
-  m_qfont.setFamilies(families);
-  m_qfont.setStyleHint(QFont::TypeWriter);
-  m_qfont.setFixedPitch(true);
-  m_qfont.setWeight(m_pFont->m_nWeight >= 700 ? QFont::Bold : QFont::Normal);
-  m_qfont.setUnderline(m_pFont->m_bUnderline);
-  m_qfont.setKerning(false);
+  font.setFamilies(families);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setWeight(f.m_nWeight >= 700 ? QFont::Bold : QFont::Normal);
+  font.setUnderline(f.m_bUnderline);
+  font.setKerning(false);
+  return font;
 }
 
 void CQtDC::OnRop2Changed() {}
@@ -323,48 +322,65 @@ BOOL CQtDC::DoLineTo(int x0, int y0, int x1, int y1) {
 // (full-width) across, its glyph scaled from the font's advance and line height to the cell;
 // so positions depend on the cell size only, never on the face's metrics. The cell's top edge
 // is at logical y and it extends downward on the page.
-BOOL CQtDC::TextOut(int x, int y, const CString& text) {
-  const int h = std::abs(m_pFont->m_nHeight);
-  const int w = m_pFont->m_nWidth != 0 ? std::abs(m_pFont->m_nWidth) : h / 2;
-  if (h == 0 || w == 0 || text.empty()) return TRUE;
-  const QList<uint> chars = QString::fromStdString(text).toUcs4();
-  const double sy = std::fabs(m_map.ScaleY());
-  const double top = m_bRaster ? RoundPixel(m_map.ToDeviceY(y)) : m_map.ToDeviceY(y);
-  const double cellH = m_bRaster ? std::max(1, RoundPixel(h * sy)) : h * sy;
+bool LayoutText(const CMapping& map, const CFont& f, bool raster, const QPaintDevice* device,
+                int x, int y, const CString& text, CTextLayout* out) {
+  out->cells.clear();
+  const int h = std::abs(f.m_nHeight);
+  const int w = f.m_nWidth != 0 ? std::abs(f.m_nWidth) : h / 2;
+  if (h == 0 || w == 0 || text.empty()) return true;
+  const std::u32string chars = DecodeUtf8(text);
+  const double sy = std::fabs(map.ScaleY());
+  const double top = raster ? RoundPixel(map.ToDeviceY(y)) : map.ToDeviceY(y);
+  const double cellH = raster ? std::max(1, RoundPixel(h * sy)) : h * sy;
 
-  QFont font = m_qfont;
-  font.setPixelSize(std::clamp(RoundPixel(cellH), 1, 4096));
-  QFontMetricsF fm(font, m_pPainter->device());
-  const double lineH = fm.ascent() + fm.descent();
-  if (lineH <= 0) return FALSE;
+  out->font = QtFontFor(f);
+  out->font.setPixelSize(std::clamp(RoundPixel(cellH), 1, 4096));
+  const QFontMetricsF fm = device ? QFontMetricsF(out->font, device) : QFontMetricsF(out->font);
+  out->ascent = fm.ascent();
+  out->lineHeight = fm.ascent() + fm.descent();
+  out->underlinePos = fm.underlinePos();
+  out->lineWidth = fm.lineWidth();
+  if (out->lineHeight <= 0) return false;
 
-  m_pPainter->save();
-  m_pPainter->setFont(font);
-  m_pPainter->setPen(Qc(m_crText));
-  m_pPainter->setBrush(Qt::NoBrush);
   int bytes = 0;
-  for (uint c : chars) {
-    const int cells = Cp932Cells(char32_t(c));
+  for (char32_t c : chars) {
+    const int cells = Cp932CharLength(c);
     const int lx0 = x + bytes * w, lx1 = x + (bytes + cells) * w;
     bytes += cells;
-    double left = m_map.ToDeviceX(lx0), right = m_map.ToDeviceX(lx1);
-    if (m_bRaster) {
+    double left = map.ToDeviceX(lx0), right = map.ToDeviceX(lx1);
+    if (raster) {
       left = RoundPixel(left);
       right = RoundPixel(right);
     }
     if (right < left) std::swap(left, right);
     const double cellW = right - left;
     if (cellW <= 0) continue;
-    if (ClipByGeometry() && !m_clip.intersects(QRectF(left, top, cellW, cellH))) continue;
-    if (m_nBkMode == OPAQUE) m_pPainter->fillRect(QRectF(left, top, cellW, cellH), Qt::white);
-    const char32_t ch = char32_t(c);
-    const QString s = QString::fromUcs4(&ch, 1);
-    const double adv = fm.horizontalAdvance(s);
-    if (adv <= 0) continue;
+    CTextCell cell;
+    cell.text = QString::fromUcs4(&c, 1);
+    cell.box = QRectF(left, top, cellW, cellH);
+    cell.advance = fm.horizontalAdvance(cell.text);
+    out->cells.push_back(cell);
+  }
+  return true;
+}
+
+BOOL CQtDC::TextOut(int x, int y, const CString& text) {
+  if (!LayoutText(m_map, *m_pFont, m_bRaster, m_pPainter->device(), x, y, text, &m_text))
+    return FALSE;
+  if (m_text.cells.empty()) return TRUE;
+  m_pPainter->save();
+  m_pPainter->setFont(m_text.font);
+  m_pPainter->setPen(Qc(m_crText));
+  m_pPainter->setBrush(Qt::NoBrush);
+  for (const CTextCell& cell : m_text.cells) {
+    const QRectF& r = cell.box;
+    if (ClipByGeometry() && !m_clip.intersects(r)) continue;
+    if (m_nBkMode == OPAQUE) m_pPainter->fillRect(r, Qt::white);
+    if (cell.advance <= 0) continue;
     m_pPainter->save();
-    m_pPainter->translate(left, top);
-    m_pPainter->scale(cellW / adv, cellH / lineH);
-    m_pPainter->drawText(QPointF(0, fm.ascent()), s);
+    m_pPainter->translate(r.left(), r.top());
+    m_pPainter->scale(r.width() / cell.advance, r.height() / m_text.lineHeight);
+    m_pPainter->drawText(QPointF(0, m_text.ascent), cell.text);
     m_pPainter->restore();
   }
   m_pPainter->restore();

@@ -8,14 +8,41 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QString>
 #include <QTransform>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "CDC.h"
+#include "platform/CDC.h"
 
 class QPainter;
+class QPaintDevice;
+
+// The Qt font a CFont is drawn with: the named face when it is installed, else a fixed-pitch
+// Mincho; size aside.
+QFont QtFontFor(const CFont& font);
+
+// One character of a text in its cell (device coordinates), with the glyph's advance in the
+// layout's font.
+struct CTextCell {
+  QString text;
+  QRectF box;
+  double advance = 0;
+};
+// A text as TextOut lays it out: font at the cell height and its metrics, cells in order.
+struct CTextLayout {
+  QFont font;
+  double ascent = 0;
+  double lineHeight = 0;
+  double underlinePos = 0;
+  double lineWidth = 0;
+  std::vector<CTextCell> cells;
+};
+// Lays out text at logical (x, y) under the mapping (cells snapped to pixels when raster);
+// metrics are taken for device when given. False when the font has no height.
+bool LayoutText(const CMapping& map, const CFont& font, bool raster, const QPaintDevice* device,
+                int x, int y, const CString& text, CTextLayout* out);
 
 class CQtDC : public CDC {
  public:
@@ -31,14 +58,12 @@ class CQtDC : public CDC {
   BOOL TextOut(int x, int y, const CString& text) override;
   int IntersectClipRect(int x1, int y1, int x2, int y2) override;
   int SelectClipRgn(std::nullptr_t) override;
-  QPainter* GetPainter() const { return m_pPainter; }
 
  protected:
   BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
   void OnMappingChanged() override;
   void OnPenChanged() override;
   void OnBrushChanged() override;
-  void OnFontChanged() override;
   void OnRop2Changed() override;
 
  private:
@@ -66,7 +91,7 @@ class CQtDC : public CDC {
   QRectF m_clip;  // the clip set through this context, device coordinates
   QPen m_qpen;
   QBrush m_qbrush;
-  QFont m_qfont;
+  CTextLayout m_text;
   std::vector<QPoint> m_pts;
   std::vector<QPointF> m_ptsF;
 };

@@ -1,9 +1,11 @@
 // Recording device context: one text line per drawing call. Records are formatted by hand into
 // a string buffer that goes to the stream in large blocks, so that traces of million-cell grids
 // stay cheap.
-#include "CRecordDC.h"
+#include "platform/CRecordDC.h"
 
 #include <charconv>
+
+#include "platform/Text.h"
 
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
@@ -56,10 +58,10 @@ void CRecordDC::Brush() {
 }
 
 // Text in double quotes with " and \ escaped; line breaks and tabs become \n, \r and \t so that
-// every record stays on one line.
+// every record stays on one line. The trace is UTF-8: a broken sequence is written as U+FFFD.
 void CRecordDC::Quoted(const CString& text) {
   m_buf.push_back('"');
-  for (char c : text) {
+  for (char c : ValidUtf8(text)) {
     switch (c) {
       case '"': Lit("\\\""); break;
       case '\\': Lit("\\\\"); break;

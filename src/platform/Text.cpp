@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "platform/Text.h"
 
 #include <clocale>
 #include <cstdarg>
@@ -38,20 +38,88 @@ CString FormatC(const char* fmt, ...) {
 
 double StrtodC(const char* text, char** end) { return strtod_l(text, end, CLocale()); }
 
+std::u32string DecodeUtf8(const CString& s) {
+  std::u32string out;
+  out.reserve(s.size());
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    // Lead byte: the number of continuation bytes and the range the first of them must lie in
+    // (which excludes overlong forms, surrogates and code points beyond U+10FFFF).
+    int need = 0;
+    char32_t cp = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      need = 1, cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      need = 2, cp = b & 0x0F;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      need = 3, cp = b & 0x07;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      out.push_back(kReplacementChar);
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    bool ok = true;
+    for (int k = 0; k < need; ++k, ++j) {
+      const unsigned char c = j < n ? static_cast<unsigned char>(s[j]) : 0;
+      if (j >= n || c < lo || c > hi) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (c & 0x3F);
+      lo = 0x80, hi = 0xBF;
+    }
+    // A broken sequence gives one replacement for the bytes that began it; the byte that broke
+    // it starts afresh.
+    out.push_back(ok ? cp : kReplacementChar);
+    i = j;
+  }
+  return out;
+}
+
+CString EncodeUtf8(const std::u32string& text) {
+  CString out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(char(c));
+    } else if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(char(0xE0 | (c >> 12)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(char(0xF0 | (c >> 18)));
+      out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+CString ValidUtf8(const CString& s) {
+  bool ascii = true;
+  for (char c : s) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return s;
+  return EncodeUtf8(DecodeUtf8(s));
+}
+
 int Cp932Length(const CString& s) {
   int n = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (i + len > s.size()) len = s.size() - i;
-    if (len == 1) {
-      n += (b < 0x80) ? 1 : 2;
-    } else {
-      char32_t cp = b & (0x7F >> len);
-      for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-      n += (cp >= 0xFF61 && cp <= 0xFF9F) ? 1 : 2;
-    }
-    i += len;
-  }
+  for (char32_t cp : DecodeUtf8(s)) n += Cp932CharLength(cp);
   return n;
 }

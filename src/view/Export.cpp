@@ -1,4 +1,4 @@
-#include "Export.h"
+#include "view/Export.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -9,30 +9,37 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
-#include <QSvgGenerator>
 #include <fstream>
 #include <memory>
+#include <new>
 
-#include "CQtDC.h"
-#include "CRasterDC.h"
-#include "CRecordDC.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "DocLoader.h"
-#include "HeadlessHost.h"
-#include "PngWriter.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/CRecordDC.h"
+#include "platform/CSvgDC.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
+#include "platform/WholeFile.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
+#include "view/PngWriter.h"
 
 namespace {
 
 QString Path(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
 
-bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost) {
-  std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
+// Each writer fills the file `path` (the new file beside the output) and returns false when any
+// part of it could not be written.
+
+bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost,
+                const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   CRecordDC dc(out, o.hasPaper, o.paperW, o.paperH);
   pHost->SetRecorder(&dc);
@@ -40,7 +47,8 @@ bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost) 
   pView->OnDraw(&dc);
   dc.End();
   pHost->SetRecorder(nullptr);
-  return bool(out);
+  out.close();
+  return !out.fail();
 }
 
 // Passes every write straight on to a file and remembers one that fell short: a full disk or a
@@ -69,19 +77,15 @@ bool WritePng(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
   return WritePngImage(image, pOut);
 }
 
-bool WriteSvg(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
-  QSvgGenerator svg;
-  svg.setOutputDevice(pOut);
-  svg.setSize(QSize(o.width, o.height));
-  svg.setViewBox(QRect(0, 0, o.width, o.height));
-  svg.setTitle(QString::fromStdString(pView->m_strTitle));
-  QPainter painter;
-  if (!painter.begin(&svg)) return false;
-  {
-    CQtDC dc(&painter, false);
-    pView->OnDraw(&dc);
-  }
-  return painter.end();
+// Streamed: each figure is written as it is drawn, so memory stays bounded.
+bool WriteSvg(const ExportOptions& o, CVorlView* pView, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  CSvgDC dc(out, o.width, o.height, pView->m_strTitle);
+  pView->OnDraw(&dc);
+  const bool ok = dc.Finish();
+  out.close();
+  return ok && !out.fail();
 }
 
 bool WritePdf(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
@@ -90,7 +94,7 @@ bool WritePdf(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
                        QPageSize::ExactMatch);
   pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                 QPageLayout::Millimeter));
-  pdf.setTitle(QString::fromStdString(pView->m_strTitle));
+  pdf.setTitle(QString::fromStdString(ValidUtf8(pView->m_strTitle)));
   QPainter painter;
   if (!painter.begin(&pdf)) return false;
   {
@@ -98,6 +102,18 @@ bool WritePdf(const ExportOptions& o, CVorlView* pView, QIODevice* pOut) {
     pView->OnDraw(&dc);
   }
   return painter.end();
+}
+
+// Opens path and hands the writer a device that notices short writes; true when every byte
+// reached the file and it closed cleanly.
+template <typename Write>
+bool WriteThroughDevice(const std::string& path, Write write) {
+  QFile file(Path(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
+  CheckedOutput out(&file);
+  const bool ok = write(&out) && !out.Failed();
+  file.close();
+  return ok && file.error() == QFileDevice::NoError;
 }
 
 }  // namespace
@@ -113,26 +129,20 @@ QImage RenderViewImage(CVorlView* pView, int width, int height) {
   return image;
 }
 
-bool WriteViewPicture(const ExportOptions& o, CVorlView* pView) {
-  // Only a regular file is ever replaced: a device, pipe or folder under the name (also behind
-  // a link) is left alone, since the rename would put a plain file in its place.
-  const QFileInfo target(Path(o.out));
-  if (target.exists() && !target.isFile()) return false;
-  QSaveFile file(Path(o.out));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  CheckedOutput out(&file);
-  bool ok = false;
-  switch (o.format) {
-    case ExportOptions::Format::png: ok = WritePng(o, pView, &out); break;
-    case ExportOptions::Format::svg: ok = WriteSvg(o, pView, &out); break;
-    case ExportOptions::Format::pdf: ok = WritePdf(o, pView, &out); break;
-    case ExportOptions::Format::trace: break;
-  }
-  if (!ok || out.Failed()) {
-    file.cancelWriting();
+bool WriteViewPicture(const ExportOptions& o, CVorlView* pView, std::string* error) {
+  auto write = [&](const std::string& path) {
+    switch (o.format) {
+      case ExportOptions::Format::png:
+        return WriteThroughDevice(path, [&](QIODevice* out) { return WritePng(o, pView, out); });
+      case ExportOptions::Format::svg: return WriteSvg(o, pView, path);
+      case ExportOptions::Format::pdf:
+        return WriteThroughDevice(path, [&](QIODevice* out) { return WritePdf(o, pView, out); });
+      case ExportOptions::Format::trace: break;
+    }
     return false;
-  }
-  return file.commit();
+  };
+  std::string ignored;
+  return WriteFileWhole(o.out, write, error ? error : &ignored);
 }
 
 void EnsureGuiApplication() {
@@ -156,6 +166,11 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
     err << "--size: a PNG needs 1 to 16384 pixels a side\n";
     return EXPORT_USAGE;
   }
+  // Writing the picture over the grid would destroy the grid.
+  if (IsSameFile(o.out, o.file)) {
+    err << "--export: " << o.out << " is the grid file " << o.file << '\n';
+    return EXPORT_USAGE;
+  }
   if (o.format != ExportOptions::Format::trace) EnsureGuiApplication();
 
   LoadOptions load;
@@ -174,7 +189,8 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
     return EXPORT_USAGE;
   }
 
-  AfxGetSettings().SetReadOnly(true);
+  // Export never writes the store; the scope outlives the view, whose end could write.
+  const CReadOnlySettingsScope readOnly(AfxGetSettings());
   CHeadlessHost host(o.width, o.height);
   CVorlView view;
   view.m_pDocument = pDoc.get();
@@ -183,16 +199,23 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   ApplyExportOptions(o, &view);
 
   bool ok = false;
-  switch (o.format) {
-    case ExportOptions::Format::trace: ok = WriteTrace(o, &view, &host); break;
-    case ExportOptions::Format::png:
-    case ExportOptions::Format::svg:
-    case ExportOptions::Format::pdf: ok = WriteViewPicture(o, &view); break;
+  error.clear();
+  try {
+    if (o.format == ExportOptions::Format::trace)
+      ok = WriteFileWhole(
+          o.out, [&](const std::string& path) { return WriteTrace(o, &view, &host, path); }, &error);
+    else
+      ok = WriteViewPicture(o, &view, &error);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out within the pass: the output is left as it was.
+    ok = false;
+    error = "cannot write " + o.out + ": out of memory";
   }
+  host.SetRecorder(nullptr);
   view.m_pHost = nullptr;
   view.m_pDocument = nullptr;
   if (!ok) {
-    err << "cannot write " << o.out << '\n';
+    err << error << '\n';
     return EXPORT_FAILED;
   }
   return EXPORT_OK;

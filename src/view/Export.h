@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "DocLoader.h"
-#include "ExportOptions.h"
+#include "doc/DocLoader.h"
+#include "view/ExportOptions.h"
 
 class CVorlView;
 
@@ -26,10 +26,11 @@ std::string OpenFailureText(LoadStatus status, const std::string& reason);
 QImage RenderViewImage(CVorlView* pView, int width, int height);
 
 // Writes one pass of the view as opts.format (PNG, SVG or PDF) at opts.width x opts.height to
-// opts.out, through a temporary file beside it that replaces opts.out only when all of it was
-// written: a failure leaves opts.out as it was. Anything but a regular file under that name is
-// refused. The view's host has that client size.
-bool WriteViewPicture(const ExportOptions& opts, CVorlView* pView);
+// opts.out through WriteFileWhole: a new file beside it replaces opts.out only when all of it
+// was written, so a failure leaves opts.out as it was; anything but a regular file under that
+// name (also behind a link) is refused. *error, when given, names the file and the reason of a
+// failure. The view's host has that client size.
+bool WriteViewPicture(const ExportOptions& opts, CVorlView* pView, std::string* error = nullptr);
 
 // Loads opts.file as the open command does, gives a new view its initial update (stored view
 // settings read, never written), applies the options and writes opts.out by its format.

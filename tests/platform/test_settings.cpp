@@ -6,7 +6,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "WinApp.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "res/Resource.h"
 
 namespace {
 

@@ -3,12 +3,18 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "Export.h"
-#include "WinApp.h"
+#include "platform/SettingsStore.h"
+#include "view/Export.h"
+#include "size_limit.h"
 
 namespace {
 
@@ -113,6 +119,7 @@ TEST_F(ExportFixture, StoredPreferencesAppliedButNeverWritten) {
   AfxGetSettings().Sync();
   EXPECT_EQ(Slurp(settings), before);
   EXPECT_EQ(Slurp(grid), gridBefore);
+  EXPECT_FALSE(AfxGetSettings().IsReadOnly());  // read-only only while the export ran
 }
 
 TEST_F(ExportFixture, Refusals) {
@@ -129,6 +136,99 @@ TEST_F(ExportFixture, Refusals) {
   EXPECT_EQ(Export({dir + "x.trace", grid}), EXPORT_OK);
   EXPECT_EQ(Slurp(dir + "x.trace"), "vorl-trace 1\npage 800 600 printing=0\nend\n");
   EXPECT_EQ(Export({dir + "x.trace", "--range", "0,0,1,0", grid}), EXPORT_USAGE);
+}
+
+TEST_F(ExportFixture, NeverWritesOverTheGrid) {
+  // The grid itself, a symbolic link to it and a hard link to it.
+  const std::string copy = dir + "vorl_export_grid.trace";
+  const std::string sym = dir + "vorl_export_sym.trace";
+  const std::string hard = dir + "vorl_export_hard.trace";
+  std::ofstream(copy) << "1,2,3\n4,5,6\n";
+  std::remove(sym.c_str());
+  std::remove(hard.c_str());
+  ASSERT_EQ(::symlink(copy.c_str(), sym.c_str()), 0);
+  ASSERT_EQ(::link(copy.c_str(), hard.c_str()), 0);
+  for (const std::string& out : {copy, sym, hard}) {
+    std::string err;
+    EXPECT_EQ(Export({out, copy}, &err), EXPORT_USAGE) << out;
+    EXPECT_NE(err.find("is the grid file"), std::string::npos) << err;
+    EXPECT_EQ(Slurp(copy), "1,2,3\n4,5,6\n");
+  }
+}
+
+TEST_F(ExportFixture, AFailedWriteExitsOneNamingTheFile) {
+  for (const char* ext : {".svg", ".pdf", ".png", ".trace"}) {
+    SCOPED_TRACE(ext);
+    // A link to a device that takes no byte.
+    const std::string full = dir + "vorl_export_full" + ext;
+    std::remove(full.c_str());
+    ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
+    std::string err;
+    EXPECT_EQ(Export({full, grid}, &err), EXPORT_FAILED);
+    EXPECT_NE(err.find("cannot write " + full), std::string::npos) << err;
+    std::remove(full.c_str());
+    // A write cut short by the file size limit: the old file stays under the name.
+    const std::string out = dir + "vorl_export_short" + ext;
+    std::ofstream(out) << "old";
+    int rc;
+    {
+      FileSizeLimit limit(200);
+      rc = Export({out, "--fill", "2", grid}, &err);
+    }
+    EXPECT_EQ(rc, EXPORT_FAILED);
+    EXPECT_EQ(err, "cannot write " + out + "\n");
+    EXPECT_EQ(Slurp(out), "old");
+  }
+}
+
+// The streamed SVG draws what the PNG shows: a well-formed document whose rendering has the
+// same colours at the same places.
+TEST_F(ExportFixture, SvgPicture) {
+  const std::string svg = dir + "vorl_export_f.svg";
+  ASSERT_EQ(Export({svg, "--size", "200x100", "--angles", "270,0,0", "--layer", "0", "--border",
+                    "0", "--fill", "2", "--back", "0x00FF00", "--title", "a<b&\"c\"", grid}),
+            EXPORT_OK);
+  const std::string text = Slurp(svg);
+  QXmlStreamReader xml(QByteArray::fromStdString(text));
+  QString title;
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"title")
+      title = xml.readElementText();
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(title, "a<b&\"c\"");
+  QSvgRenderer renderer(QByteArray::fromStdString(text));
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 200, 100));
+  QImage img(200, 100, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  {
+    QPainter painter(&img);
+    renderer.render(&painter);
+  }
+  EXPECT_EQ(img.pixel(100, 50) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+  EXPECT_EQ(img.pixel(75, 25) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+  EXPECT_EQ(img.pixel(10, 50) & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
+  EXPECT_EQ(img.pixel(190, 90) & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
+}
+
+// Text that is not UTF-8 (a title option, a file name) reaches trace and picture as U+FFFD.
+TEST_F(ExportFixture, BrokenUtf8BecomesReplacementCharacters) {
+  const std::string trace = dir + "vorl_export_g.trace";
+  ASSERT_EQ(Export({trace, "--title", "a\xff\xe3\x81z", grid}), EXPORT_OK);
+  EXPECT_NE(Slurp(trace).find("\"a\xEF\xBF\xBD\xEF\xBF\xBDz\"\n"), std::string::npos);
+  const std::string named = dir + "vorl_\xfe.txt";
+  std::ofstream(named) << "1,2,3\n4,5,6\n";
+  ASSERT_EQ(Export({trace, named}), EXPORT_OK);
+  EXPECT_NE(Slurp(trace).find("\"vorl_\xEF\xBF\xBD.txt\"\n"), std::string::npos);
+  const std::string svg = dir + "vorl_export_g.svg";
+  ASSERT_EQ(Export({svg, "--title", "\xff\x01", named}), EXPORT_OK);
+  const std::string text = Slurp(svg);
+  EXPECT_NE(text.find("<title>\xEF\xBF\xBD\xEF\xBF\xBD</title>"), std::string::npos);
+  QXmlStreamReader xml(QByteArray::fromStdString(text));
+  while (!xml.atEnd()) xml.readNext();
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  std::remove(named.c_str());
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "CRasterDC.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "HeadlessHost.h"
-#include "ViewWidget.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "platform/CRasterDC.h"
+#include "platform/SettingsStore.h"
+#include "platform/ViewWidget.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 
@@ -74,6 +74,8 @@ struct Window {
     widget = new CViewWidget(std::move(v), parent);
     widget->SetPaneTextSink([this](int n, const CString& t) { panes[n] = QString::fromStdString(t); });
     widget->SetIdleMessage([this] { panes[0] = QStringLiteral("idle"); });
+    // A paint waits for its pass as long as it takes, unless a test wants the pass to run on.
+    widget->SetInstantWait(60000);
     view->OnInitialUpdate();
     view->m_dContourPitch = kQuickPitch;
     widget->resize(160, 120);
@@ -143,7 +145,7 @@ void TestScreenPass::finishedPassIsTheWholePicture() {
   // The page set-up of the pass on screen is the view's; so are its panes.
   QCOMPARE(w.view->m_dScreenScale, std::min(dev.width() / 39.0, dev.height() / 29.0));
   QCOMPARE(w.panes[5], QStringLiteral("Zoom= 1.0000"));
-  // A key draws the new picture at once: a small pass is waited for.
+  // A key draws the new picture in the paint that follows: the pass is waited for.
   const int before = w.widget->DrawCount();
   w.Key(Qt::Key_Z, "z");
   w.widget->repaint();
@@ -203,6 +205,7 @@ void TestScreenPass::supersededPassRestartsFromTheNewState() {
 
 void TestScreenPass::progressAndBusyCursorAfterAWhile() {
   Window w(WaveDoc(200, 200));
+  w.widget->SetInstantWait(0);
   QCOMPARE(w.widget->cursor().shape(), Qt::ArrowCursor);
   w.Change(kEndlessPitch);
   QTRY_VERIFY(w.panes[0].startsWith(QStringLiteral("描画中 ")));
@@ -270,8 +273,12 @@ void TestScreenPass::repaintDuringADragLeavesNoGhost() {
   QTest::mousePress(w.widget, Qt::LeftButton, {}, QPoint(20, 20));
   Move(w.widget, QPoint(60, 50));
   QVERIFY(w.widget->HasCapture());
+  // The new picture arrives after the paint that started its pass, as a long one does.
+  w.widget->SetInstantWait(0);
+  const int draws = w.widget->DrawCount();
   w.Key(Qt::Key_Z, "z");
   w.widget->repaint();
+  QTRY_COMPARE(w.widget->DrawCount(), draws + 1);
   Move(w.widget, QPoint(70, 90));
   QImage expected = w.widget->Picture().copy();
   {

@@ -119,6 +119,7 @@ TEST_F(ExportFixture, StoredPreferencesAppliedButNeverWritten) {
   AfxGetSettings().Sync();
   EXPECT_EQ(Slurp(settings), before);
   EXPECT_EQ(Slurp(grid), gridBefore);
+  EXPECT_FALSE(AfxGetSettings().IsReadOnly());  // read-only only while the export ran
 }
 
 TEST_F(ExportFixture, Refusals) {

@@ -1,28 +1,23 @@
 // One screen pass of a view at 800 x 600 on an image, for generated grids of 500 x 500 to
 // 4000 x 4000 points, every fill style, contours at the initial pitch, all overlays on; with
-// 1, 2 and 8 threads and all of the machine's (threads 0), so that ratios come from one run.
+// 1, 2 and 8 threads and all of the machine's (threads 0), so that ratios come from one run;
+// and the reduced pass a rotation drag draws.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "HeadlessHost.h"
-#include "Parallel.h"
-#include "WinApp.h"
-
-#if __has_include("CRasterDC.h")
-#include "CRasterDC.h"
-#define VORL_BENCH_RASTER 1
-#else
-#include "CQtDC.h"
-#endif
+#include "doc/CVorlDoc.h"
+#include "platform/CNullDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/Parallel.h"
+#include "platform/SettingsStore.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 
@@ -48,19 +43,12 @@ const CVorlDoc& Grid(int n) {
   return *doc;
 }
 
-// A context that draws nothing: what the view's own work costs.
-class CNullDC : public CDC {
+// A context that draws nothing but keeps the points handed to it: what the view's own work
+// costs.
+class CSinkDC : public CNullDC {
  public:
-  int GetDeviceCaps(int) const override { return 0; }
-  BOOL Rectangle(int, int, int, int) override { return TRUE; }
   BOOL Polyline(const CPoint* p, int n) override { return Sink(p, n); }
   BOOL Polygon(const CPoint* p, int n) override { return Sink(p, n); }
-  BOOL TextOut(int, int, const CString&) override { return TRUE; }
-  int IntersectClipRect(int, int, int, int) override { return SIMPLEREGION; }
-  int SelectClipRgn(std::nullptr_t) override { return SIMPLEREGION; }
-
- protected:
-  BOOL DoLineTo(int, int, int, int) override { return TRUE; }
 
  private:
   BOOL Sink(const CPoint* p, int n) {
@@ -70,7 +58,7 @@ class CNullDC : public CDC {
 };
 
 template <bool kNull>
-void Pass(benchmark::State& state) {
+void Pass(benchmark::State& state, bool reduced = false) {
   const int n = int(state.range(0));
   const int fill = int(state.range(1));
   const int threads = state.range(2) > 0 ? int(state.range(2)) : HardwareThreads();
@@ -89,20 +77,16 @@ void Pass(benchmark::State& state) {
   view.m_crFore = 0x800000;
   view.m_crBack = 0xFFFFFF;
   view.m_nLayer = LAYER_BOX | LAYER_TITLE | LAYER_LEGEND;
+  view.m_bReducedGrid = reduced;  // the pictures of a rotation drag
   QImage image(800, 600, QImage::Format_RGB32);
   double ns = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     if constexpr (kNull) {
-      CNullDC dc;
+      CSinkDC dc;
       view.OnDraw(&dc);
     } else {
-#ifdef VORL_BENCH_RASTER
       CRasterDC dc(&image);
-#else
-      QPainter painter(&image);
-      CQtDC dc(&painter, false);
-#endif
       view.OnDraw(&dc);
       benchmark::DoNotOptimize(image.constBits());
     }
@@ -117,11 +101,17 @@ void Pass(benchmark::State& state) {
 
 void BM_ScreenPass(benchmark::State& state) { Pass<false>(state); }
 void BM_ViewOnly(benchmark::State& state) { Pass<true>(state); }
+void BM_RotateDragPass(benchmark::State& state) { Pass<false>(state, true); }
 
 BENCHMARK(BM_ScreenPass)
     ->ArgNames({"n", "fill", "threads"})
     ->ArgsProduct({{1000, 4000}, {0, 1, 2, 3}, {1, 2, 8, 0}})
     ->ArgsProduct({{500, 2000}, {0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RotateDragPass)
+    ->ArgNames({"n", "fill", "threads"})
+    ->ArgsProduct({{1000, 2000, 4000}, {0, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ViewOnly)

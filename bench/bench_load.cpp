@@ -18,8 +18,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "DocLoader.h"
-#include "Parallel.h"
+#include "doc/DocLoader.h"
+#include "platform/Parallel.h"
 
 namespace fs = std::filesystem;
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "CQtDC.h"
-#include "CRasterDC.h"
-#include "Convert.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "res/Convert.h"
 
 namespace {
 

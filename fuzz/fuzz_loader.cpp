@@ -11,11 +11,11 @@
 #include <stdlib.h>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "File.h"
-#include "GridChunks.h"
-#include "GridText.h"
-#include "Parallel.h"
+#include "doc/CVorlDoc.h"
+#include "doc/GridChunks.h"
+#include "doc/GridText.h"
+#include "platform/File.h"
+#include "platform/Parallel.h"
 
 namespace {
 

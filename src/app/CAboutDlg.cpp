@@ -1,11 +1,12 @@
-#include "CAboutDlg.h"
+#include "app/CAboutDlg.h"
 
 #include <QFontMetrics>
-#include "AppIcons.h"
 #include <QLabel>
 #include <QPushButton>
 
-#include "Convert.h"
+#include "app/AppIcons.h"
+#include "res/Convert.h"
+#include "res/Resource.h"
 
 namespace {
 // Horizontal and vertical base units of a font: the average width of the Latin letters and
@@ -27,7 +28,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("icon"));
-  icon->setPixmap(LoadIconResource(128).pixmap(32, 32));
+  icon->setPixmap(LoadIconResource(IDR_MAINFRAME).pixmap(32, 32));
   icon->setGeometry(MapDialogRect(11, 17, 20, 20));
 
   auto* version = new QLabel(QString::fromUtf8(kVersionLine), this);

@@ -1,5 +1,6 @@
-#include "CChildFrame.h"
+#include "app/CChildFrame.h"
 
-#include "AppIcons.h"
+#include "app/AppIcons.h"
+#include "res/Resource.h"
 
-CChildFrame::CChildFrame() { setWindowIcon(LoadIconResource(129)); }
+CChildFrame::CChildFrame() { setWindowIcon(LoadIconResource(IDR_VORLTYPE)); }

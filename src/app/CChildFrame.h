@@ -1,7 +1,7 @@
 // The child frame of a plot view; its title is the document's.
 #pragma once
 
-#include "MdiFrame.h"
+#include "platform/MdiFrame.h"
 
 class CChildFrame : public CMDIChildWnd {
   Q_OBJECT

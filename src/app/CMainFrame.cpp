@@ -1,14 +1,14 @@
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
-#include "AppIcons.h"
 #include <QPalette>
 
-#include "Menus.h"
-#include "Resource.h"
-#include "SettingsKeys.h"
-#include "ToolBar.h"
-#include "WinApp.h"
-#include "WindowPlacement.h"
+#include "app/AppIcons.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowPlacement.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+#include "res/SettingsKeys.h"
+#include "res/ToolBar.h"
 
 namespace K = SettingsKeys;
 
@@ -31,7 +31,7 @@ bool CMainFrame::PreCreateWindow(QRect& rect) {
 
 int CMainFrame::OnCreate() {
   if (CMDIFrameWnd::OnCreate() == -1) return -1;
-  setWindowIcon(LoadIconResource(128));
+  setWindowIcon(LoadIconResource(IDR_MAINFRAME));
 
   if (!m_wndToolBar.Create(this, AFX_IDW_TOOLBAR) ||
       !m_wndToolBar.LoadToolBar(QStringLiteral(":/res/toolbar.xpm"), QSize(16, 15), qRgb(192, 192, 192),

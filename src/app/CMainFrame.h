@@ -2,9 +2,9 @@
 // in the settings.
 #pragma once
 
-#include "CMdiClientWnd.h"
-#include "ControlBars.h"
-#include "MdiFrame.h"
+#include "app/CMdiClientWnd.h"
+#include "platform/ControlBars.h"
+#include "platform/MdiFrame.h"
 
 // Status bar panes: the message pane and the five value panes.
 extern const UINT indicators[6];

@@ -1,4 +1,4 @@
-#include "CMdiClientWnd.h"
+#include "app/CMdiClientWnd.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <vector>
 
-#include "Types.h"
+#include "res/Types.h"
 
 class QPainter;
 

@@ -1,25 +1,26 @@
-#include "CVorlApp.h"
+#include "app/CVorlApp.h"
 
 #include <QApplication>
 #include <iostream>
 
-#include "AppIcons.h"
-
-#include "CAboutDlg.h"
-#include "CChildFrame.h"
-#include "CMainFrame.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "DocLoader.h"
-#include "Menus.h"
-#include "Parallel.h"
-#include "Resource.h"
-#include "SettingsKeys.h"
+#include "app/AppIcons.h"
+#include "app/CAboutDlg.h"
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "platform/Parallel.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+#include "res/SettingsKeys.h"
+#include "view/CVorlView.h"
 
 namespace K = SettingsKeys;
 
 bool CVorlApp::InitInstance() {
-  // 1. The platform's own style draws the dialog controls; nothing to switch on.
+  // 1. The platform's own style draws the dialog controls; Qt's standard dialogs and the
+  //    interface font are made Japanese.
+  AfxInitJapaneseInterface();
   // 2. Settings under "Local AppWizard-Generated Applications/Vorl".
   SetRegistryKey(K::kRegistryKey);
   // 3. The recent-file list of 5 and the preview page count.
@@ -35,8 +36,8 @@ bool CVorlApp::InitInstance() {
   tmpl.pfnCreateView = []() -> std::unique_ptr<CView> { return std::make_unique<CVorlView>(); };
   AddDocTemplate(std::move(tmpl));
   if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QApplication::setWindowIcon(LoadIconResource(128));
-  // 5. The main frame from resource 128.
+    QApplication::setWindowIcon(LoadIconResource(IDR_MAINFRAME));
+  // 5. The main frame from resource IDR_MAINFRAME.
   auto* pMainFrame = new CMainFrame;
   pMainFrame->SetDocumentMenuID(IDR_VORLTYPE);
   if (!pMainFrame->LoadFrame(IDR_MAINFRAME)) {

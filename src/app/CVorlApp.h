@@ -1,8 +1,8 @@
 // The application object: start-up of the viewer and the About command.
 #pragma once
 
-#include "AppFramework.h"
-#include "DocLoader.h"
+#include "doc/DocLoader.h"
+#include "platform/CWinApp.h"
 
 class CVorlApp : public CWinApp {
  public:

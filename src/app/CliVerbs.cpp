@@ -1,4 +1,4 @@
-#include "CliVerbs.h"
+#include "app/CliVerbs.h"
 
 #include <cstdio>
 #include <iostream>
@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "CAboutDlg.h"
-#include "CVorlDoc.h"
-#include "DocLoader.h"
-#include "Export.h"
-#include "ExportOptions.h"
-#include "Parallel.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "Text.h"
+#include "app/CAboutDlg.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "platform/Parallel.h"
+#include "platform/Text.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/Export.h"
+#include "view/ExportOptions.h"
 
 namespace {
 

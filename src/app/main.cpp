@@ -1,8 +1,8 @@
 // Entry point: the command-line verbs without a window, else the viewer.
 #include <QApplication>
 
-#include "CVorlApp.h"
-#include "CliVerbs.h"
+#include "app/CVorlApp.h"
+#include "app/CliVerbs.h"
 
 namespace {
 CVorlApp theApp;

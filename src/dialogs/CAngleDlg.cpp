@@ -1,14 +1,15 @@
-#include "CAngleDlg.h"
+#include "dialogs/CAngleDlg.h"
 
-#include "DataExchange.h"
+#include "dialogs/DataExchange.h"
+#include "res/Resource.h"
 
 CAngleDlg::CAngleDlg() : CDialog(IDD_ANGLE) {}
 
 void CAngleDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, 1004, m_dAngleX);
+  DDX_Text(pDX, IDC_ANGLE_X, m_dAngleX);
   DDV_MinMaxDouble(pDX, m_dAngleX, 0.0, 360.0);
-  DDX_Text(pDX, 1005, m_dAngleY);
+  DDX_Text(pDX, IDC_ANGLE_Y, m_dAngleY);
   DDV_MinMaxDouble(pDX, m_dAngleY, 0.0, 360.0);
-  DDX_Text(pDX, 1006, m_dAngleZ);
+  DDX_Text(pDX, IDC_ANGLE_Z, m_dAngleZ);
   DDV_MinMaxDouble(pDX, m_dAngleZ, 0.0, 360.0);
 }

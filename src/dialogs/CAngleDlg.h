@@ -1,7 +1,7 @@
 // "Angle": the three rotation angles, 0 to 360 degrees.
 #pragma once
 
-#include "CDialog.h"
+#include "dialogs/CDialog.h"
 
 class CAngleDlg : public CDialog {
   Q_OBJECT

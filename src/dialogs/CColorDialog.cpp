@@ -1,8 +1,8 @@
-#include "CColorDialog.h"
+#include "dialogs/CColorDialog.h"
 
 #include <QColorDialog>
 
-#include "WinApp.h"
+#include "res/Resource.h"
 
 namespace {
 CColorDialog::Hook& TheHook() {

@@ -3,7 +3,8 @@
 
 #include <functional>
 
-#include "Types.h"
+#include "res/Resource.h"
+#include "res/Types.h"
 
 class QWidget;
 

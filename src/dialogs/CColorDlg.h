@@ -2,7 +2,7 @@
 // colour chooser.
 #pragma once
 
-#include "CDialog.h"
+#include "dialogs/CDialog.h"
 
 class CColorDlg : public CDialog {
   Q_OBJECT

@@ -1,7 +1,7 @@
 // "Contour": contour level bounds and interval, coloured by level or in one colour.
 #pragma once
 
-#include "CDialog.h"
+#include "dialogs/CDialog.h"
 
 class CContourDlg : public CDialog {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "CDialog.h"
+#include "dialogs/CDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "DataExchange.h"
-#include "WinApp.h"
+#include "dialogs/DataExchange.h"
+#include "res/Resource.h"
 
 void CSwatch::SetColor(COLORREF cr) {
   m_cr = cr;

@@ -6,8 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "DialogTemplates.h"
-#include "Types.h"
+#include "res/DialogTemplates.h"
+#include "res/Resource.h"
+#include "res/Types.h"
 
 class CDataExchange;
 class QAbstractButton;

@@ -1,10 +1,11 @@
-#include "CFileDialog.h"
+#include "dialogs/CFileDialog.h"
 
 #include <QFileDialog>
 #include <QStringList>
 #include <cctype>
 
-#include "WinApp.h"
+#include "platform/SettingsStore.h"
+#include "res/Resource.h"
 
 namespace {
 CFileDialog::Hook& TheHook() {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Types.h"
+#include "res/Resource.h"
+#include "res/Types.h"
 
 class QWidget;
 

@@ -1,15 +1,16 @@
-#include "CMeshDlg.h"
+#include "dialogs/CMeshDlg.h"
 
-#include "DataExchange.h"
-#include "WinApp.h"
+#include "dialogs/DataExchange.h"
+#include "platform/MessageBox.h"
+#include "res/Resource.h"
 
 CMeshDlg::CMeshDlg() : CDialog(IDD_MESH) {}
 
 void CMeshDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, 1006, m_bMeshBorder);
-  DDX_Radio(pDX, 1007, m_nMeshFillStyle);
-  DDX_Text(pDX, 1004, m_dZMin);
-  DDX_Text(pDX, 1005, m_dZMax);
+  DDX_Check(pDX, IDC_MESH_BORDER, m_bMeshBorder);
+  DDX_Radio(pDX, IDC_MESH_FILL_NONE, m_nMeshFillStyle);
+  DDX_Text(pDX, IDC_MESH_ZMIN, m_dZMin);
+  DDX_Text(pDX, IDC_MESH_ZMAX, m_dZMax);
 }
 
 void CMeshDlg::OnOK() {

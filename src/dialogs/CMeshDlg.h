@@ -1,7 +1,7 @@
 // "Mesh": cell border, fill style and the value bounds of the drawn mesh.
 #pragma once
 
-#include "CDialog.h"
+#include "dialogs/CDialog.h"
 
 class CMeshDlg : public CDialog {
   Q_OBJECT

@@ -1,7 +1,7 @@
 // "Scale": zoom and the value and row stretch factors, 1e-6 to 1000000.
 #pragma once
 
-#include "CDialog.h"
+#include "dialogs/CDialog.h"
 
 class CScaleDlg : public CDialog {
   Q_OBJECT

@@ -1,6 +1,7 @@
-#include "CTitleDlg.h"
+#include "dialogs/CTitleDlg.h"
 
-#include "DataExchange.h"
+#include "dialogs/DataExchange.h"
+#include "res/Resource.h"
 
 namespace {
 constexpr int kMaxTextBytes = 128;
@@ -9,12 +10,12 @@ constexpr int kMaxTextBytes = 128;
 CTitleDlg::CTitleDlg() : CDialog(IDD_TITLE) {}
 
 void CTitleDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, 1004, m_strTitle);
+  DDX_Text(pDX, IDC_TITLE_TEXT, m_strTitle);
   DDV_MaxChars(pDX, m_strTitle, kMaxTextBytes);
-  DDX_Text(pDX, 1005, m_strAxisX);
+  DDX_Text(pDX, IDC_TITLE_AXIS_X, m_strAxisX);
   DDV_MaxChars(pDX, m_strAxisX, kMaxTextBytes);
-  DDX_Text(pDX, 1006, m_strAxisY);
+  DDX_Text(pDX, IDC_TITLE_AXIS_Y, m_strAxisY);
   DDV_MaxChars(pDX, m_strAxisY, kMaxTextBytes);
-  DDX_Text(pDX, 1007, m_strAxisZ);
+  DDX_Text(pDX, IDC_TITLE_AXIS_Z, m_strAxisZ);
   DDV_MaxChars(pDX, m_strAxisZ, kMaxTextBytes);
 }

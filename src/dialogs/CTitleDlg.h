@@ -1,7 +1,7 @@
 // "Title": the plot title and the three axis names, up to 128 bytes each.
 #pragma once
 
-#include "CDialog.h"
+#include "dialogs/CDialog.h"
 
 class CTitleDlg : public CDialog {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "DataExchange.h"
+#include "dialogs/DataExchange.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -7,9 +7,9 @@
 #include <QValidator>
 #include <stdexcept>
 
-#include "CDialog.h"
-#include "Text.h"
-#include "WinApp.h"
+#include "dialogs/CDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Dialog data exchange: values between members and controls, with the checks that stop an OK.
 #pragma once
 
-#include "Types.h"
+#include "res/Types.h"
 
 class CDialog;
 class QLineEdit;

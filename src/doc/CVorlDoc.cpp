@@ -1,4 +1,4 @@
-#include "CVorlDoc.h"
+#include "doc/CVorlDoc.h"
 
 #include <cerrno>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include <new>
 #include <unistd.h>
 
-#include "File.h"
-#include "GridChunks.h"
-#include "GridText.h"
-#include "MappedText.h"
+#include "doc/GridChunks.h"
+#include "doc/GridText.h"
+#include "doc/MappedText.h"
+#include "platform/File.h"
 
 namespace {
 

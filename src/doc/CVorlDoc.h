@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Framework.h"
+#include "platform/CDocument.h"
 
 // Throws CMemoryException unless count objects of size bytes (besides `held` bytes already in
 // use) fit in the memory available now: the refusal the loader applies before it obtains the

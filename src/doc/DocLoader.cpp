@@ -1,11 +1,11 @@
-#include "DocLoader.h"
+#include "doc/DocLoader.h"
 
 #include <filesystem>
 #include <new>
 #include <system_error>
 
-#include "File.h"
-#include "GdalGrid.h"
+#include "doc/GdalGrid.h"
+#include "platform/File.h"
 
 namespace {
 

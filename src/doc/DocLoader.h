@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "CVorlDoc.h"
+#include "doc/CVorlDoc.h"
 
 enum class LoadStatus {
   ok,           // a document was made (possibly without a grid)

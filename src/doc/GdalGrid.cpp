@@ -1,4 +1,4 @@
-#include "GdalGrid.h"
+#include "doc/GdalGrid.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "File.h"
+#include "doc/CVorlDoc.h"
+#include "platform/File.h"
 
 void ReducedRasterSize(std::uint64_t fullCols, std::uint64_t fullRows, std::uint64_t budget,
                        std::uint64_t* pCols, std::uint64_t* pRows) {

@@ -1,10 +1,10 @@
-#include "GridChunks.h"
+#include "doc/GridChunks.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "MappedText.h"
-#include "Parallel.h"
+#include "doc/MappedText.h"
+#include "platform/Parallel.h"
 
 namespace {
 

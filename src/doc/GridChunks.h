@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GridText.h"
+#include "doc/GridText.h"
 
 // Chunks are at least this long, so that a small text is one chunk and starts no thread.
 inline constexpr std::size_t kGridChunkBytes = std::size_t(256) << 10;

@@ -1,4 +1,4 @@
-#include "GridText.h"
+#include "doc/GridText.h"
 
 #include <bit>
 #include <cfloat>

@@ -1,11 +1,11 @@
-#include "MappedText.h"
+#include "doc/MappedText.h"
 
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
 #include <sys/mman.h>
 
-#include "Parallel.h"
+#include "platform/Parallel.h"
 
 MappedText::~MappedText() {
   if (m_pData) ::munmap(const_cast<char*>(m_pData), m_nLength);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "GridText.h"
+#include "doc/GridText.h"
 
 class MappedText {
  public:

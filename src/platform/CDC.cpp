@@ -1,5 +1,5 @@
 // Device context base: drawing state, selected objects and the logical-to-device mapping.
-#include "CDC.h"
+#include "platform/CDC.h"
 
 double CMapping::ScaleX() const {
   switch (mode) {

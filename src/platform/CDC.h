@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "Gdi.h"
-#include "Types.h"
+#include "platform/Gdi.h"
+#include "res/Types.h"
 
 enum { MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_ANISOTROPIC = 8 };
 enum { HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10 };

@@ -9,7 +9,7 @@
 // Rectangle follows the pixel rule of the platform it replaces: with the normalised device
 // corners (l, t) and (r, b) it covers the pixels l..r-1 by t..b-1; the pen's border lies inside
 // that area (a wide pen grows inward) and the brush fills the rest.
-#include "CQtDC.h"
+#include "platform/CQtDC.h"
 
 #include <QFontDatabase>
 
@@ -26,9 +26,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "Convert.h"
-#include "PixelRound.h"
-#include "Text.h"
+#include "platform/PixelRound.h"
+#include "platform/Text.h"
+#include "res/Convert.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // its centre lies inside, a centre on a left edge counts as inside, on a right edge as outside.
 // Under R2_NOT the pixels of a figure are first collected in a mask, so a pixel covered by both
 // fill and outline, or by two segments, is inverted once.
-#include "CRasterDC.h"
+#include "platform/CRasterDC.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,10 +17,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "CQtDC.h"
-#include "Convert.h"
-#include "Parallel.h"
-#include "PixelRound.h"
+#include "platform/CQtDC.h"
+#include "platform/Parallel.h"
+#include "platform/PixelRound.h"
+#include "res/Convert.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "CDC.h"
+#include "platform/CDC.h"
 
 class QImage;
 

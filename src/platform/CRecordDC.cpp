@@ -1,11 +1,11 @@
 // Recording device context: one text line per drawing call. Records are formatted by hand into
 // a string buffer that goes to the stream in large blocks, so that traces of million-cell grids
 // stay cheap.
-#include "CRecordDC.h"
+#include "platform/CRecordDC.h"
 
 #include <charconv>
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "CDC.h"
+#include "platform/CDC.h"
 
 class CRecordDC : public CDC {
  public:

@@ -3,16 +3,16 @@
 // once or twice over itself looks the same); fills are never merged, so alternate filling
 // stays per polygon. The clip becomes a clipPath with a group around what is drawn in it, and
 // figures wholly outside it are left out.
-#include "CSvgDC.h"
+#include "platform/CSvgDC.h"
 
 #include <QFontInfo>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "Convert.h"
-#include "PixelRound.h"
-#include "Text.h"
+#include "platform/PixelRound.h"
+#include "platform/Text.h"
+#include "res/Convert.h"
 
 namespace {
 constexpr std::size_t kFlushAt = 1 << 16;

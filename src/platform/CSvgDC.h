@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "CDC.h"
-#include "CQtDC.h"
+#include "platform/CDC.h"
+#include "platform/CQtDC.h"
 
 class CSvgDC : public CDC {
  public:

@@ -1,8 +1,8 @@
-#include "CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <strings.h>
 
-#include "Parallel.h"
+#include "platform/Parallel.h"
 
 namespace {
 bool EqualNoCase(const CString& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Types.h"
+#include "res/Types.h"
 
 struct CCommandLineInfo {
   enum Shell { FileNew, FileOpen, FilePrint, FilePrintTo, FileNothing, AppUnregister };

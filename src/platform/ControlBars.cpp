@@ -1,4 +1,4 @@
-#include "ControlBars.h"
+#include "platform/ControlBars.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "MdiFrame.h"
-#include "Strings.h"
+#include "platform/MdiFrame.h"
+#include "res/Strings.h"
 
 bool CToolBar::Create(CMDIFrameWnd* pParent, UINT nID) {
   m_pFrame = pParent;

@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <vector>
 
-#include "Types.h"
+#include "res/Types.h"
 
 class CMDIFrameWnd;
 class QLabel;

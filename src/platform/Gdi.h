@@ -2,7 +2,7 @@
 // a device context turns them into its own resources when they are selected.
 #pragma once
 
-#include "Types.h"
+#include "res/Types.h"
 
 enum { PS_SOLID = 0 };
 enum {

@@ -1,4 +1,4 @@
-#include "MdiFrame.h"
+#include "platform/MdiFrame.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -17,16 +17,16 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "AppFramework.h"
-#include "ControlBars.h"
-#include "Accelerators.h"
-#include "Menus.h"
-#include "Printing.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "Text.h"
-#include "ViewWidget.h"
-#include "WindowPlacement.h"
+#include "platform/CWinApp.h"
+#include "platform/ControlBars.h"
+#include "platform/Printing.h"
+#include "platform/Text.h"
+#include "platform/ViewWidget.h"
+#include "platform/WindowPlacement.h"
+#include "res/Accelerators.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
 
 namespace {
 constexpr char kCmdProperty[] = "vorlCommand";
@@ -156,7 +156,7 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* pChild) {
 // children already there; before the frame is first shown the area has no size yet, so the
 // child is placed then.
 void CMDIFrameWnd::PlaceNewChild(CMDIChildWnd* pChild) {
-  const QSize area = m_pMDIClient->viewport()->size();
+  const QSize area = m_pMDIClient->contentsRect().size();  // the whole area, scroll bars or not
   int index = 0;
   for (CMDIChildWnd* f : GetChildFrames())
     if (f != pChild && !f->isMinimized()) ++index;
@@ -178,14 +178,23 @@ int CMDIFrameWnd::CascadeStep() const {
 // Every child that is not minimised, restored if maximised, at three quarters of the client
 // area; from the bottom of the stack to its top, each one title bar further right and down.
 void CMDIFrameWnd::CascadeChildren() {
-  const QSize area = m_pMDIClient->viewport()->size();
+  std::vector<CMDIChildWnd*> frames;
+  for (QMdiSubWindow* w : m_pMDIClient->subWindowList(QMdiArea::StackingOrder))
+    if (auto* f = qobject_cast<CMDIChildWnd*>(w); f && f->GetViewWidget() && !f->isMinimized())
+      frames.push_back(f);
+  // A maximised child has its buttons in the menu bar; the area is measured without them.
+  bool bRestored = false;
+  for (CMDIChildWnd* f : frames) {
+    if (!f->isMaximized()) continue;
+    f->showNormal();
+    bRestored = true;
+  }
+  if (bRestored && layout()) layout()->activate();
+  const QSize area = m_pMDIClient->contentsRect().size();  // the whole area, scroll bars or not
   const QSize size = CascadeSize(area);
   const int step = CascadeStep();
   int index = 0;
-  for (QMdiSubWindow* w : m_pMDIClient->subWindowList(QMdiArea::StackingOrder)) {
-    auto* f = qobject_cast<CMDIChildWnd*>(w);
-    if (!f || !f->GetViewWidget() || f->isMinimized()) continue;
-    if (f->isMaximized()) f->showNormal();
+  for (CMDIChildWnd* f : frames) {
     f->setGeometry(QRect(CascadePosition(area, size, step, index++), size));
     f->raise();
   }
@@ -251,12 +260,7 @@ void CMDIFrameWnd::OnMenuAboutToShow(QMenu* pMenu) {
       bHasRecent = true;
       continue;
     }
-    CCmdUI ui;
-    ui.m_nID = nID;
-    UpdateCommandUI(nID, &ui);
-    a->setEnabled(ui.m_bEnabled != 0);
-    a->setCheckable(ui.m_nCheck != -1);
-    if (ui.m_nCheck != -1) a->setChecked(ui.m_nCheck == 1);
+    UpdateAction(a, nID);
   }
   if (bHasRecent) UpdateRecentFileItems(pMenu);
   if (pMenu == m_pWindowMenu) UpdateWindowList(pMenu);
@@ -359,6 +363,15 @@ void CMDIFrameWnd::UpdateCommandUI(UINT nID, CCmdUI* pCmdUI) {
   pCmdUI->m_bEnabled = TRUE;
   // A command that nothing handles is disabled.
   if (!RouteCmdMsg(nID, pCmdUI)) pCmdUI->Enable(FALSE);
+}
+
+void CMDIFrameWnd::UpdateAction(QAction* a, UINT nID) {
+  CCmdUI ui;
+  ui.m_nID = nID;
+  UpdateCommandUI(nID, &ui);
+  a->setEnabled(ui.m_bEnabled != 0);
+  a->setCheckable(ui.m_nCheck != -1);
+  if (ui.m_nCheck != -1) a->setChecked(ui.m_nCheck == 1);
 }
 
 bool CMDIFrameWnd::RouteCmdMsg(UINT nID, CCmdUI* pCmdUI) {
@@ -477,13 +490,7 @@ void CMDIFrameWnd::OnIdleUpdateCmdUI() {
   if (m_pToolBar && m_pToolBar->isVisible()) {
     for (QAction* a : m_pToolBar->actions()) {
       if (a->isSeparator()) continue;
-      const UINT nID = a->data().toUInt();
-      CCmdUI ui;
-      ui.m_nID = nID;
-      UpdateCommandUI(nID, &ui);
-      a->setEnabled(ui.m_bEnabled != 0);
-      a->setCheckable(ui.m_nCheck != -1);
-      if (ui.m_nCheck != -1) a->setChecked(ui.m_nCheck == 1);
+      UpdateAction(a, a->data().toUInt());
     }
   }
   UpdateMenuForChildren();

@@ -2,7 +2,7 @@
 // nearest pixel, halves toward +infinity; NaN gives 0 and values beyond 32 bits saturate.
 #pragma once
 
-#include "Convert.h"
+#include "res/Convert.h"
 
 inline int RoundPixel(double v) noexcept {
   const double t = v + 0.5;

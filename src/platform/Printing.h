@@ -2,7 +2,7 @@
 // A job is one page drawn by the view's OnDraw on a printing context.
 #pragma once
 
-#include "Types.h"
+#include "res/Types.h"
 
 class CView;
 class QPrinter;

@@ -1,11 +1,11 @@
-#include "RecentFileList.h"
+#include "platform/RecentFileList.h"
 
 #include <QSettings>
 #include <QString>
 #include <algorithm>
 
-#include "Text.h"
-#include "WinApp.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
 
 CRecentFileList::CRecentFileList(int nSize, const char* section, const char* entryFormat)
     : m_nSize(nSize), m_pszSection(section), m_pszEntryFormat(entryFormat) {}

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Types.h"
+#include "res/Types.h"
 
 class CSettingsStore;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Types.h"
+#include "res/Types.h"
 
 // vsnprintf under the "C" locale; any length.
 CString FormatC(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,4 +1,4 @@
-#include "ViewWidget.h"
+#include "platform/ViewWidget.h"
 
 #include <QCursor>
 #include <QFocusEvent>
@@ -15,12 +15,12 @@
 #include <mutex>
 #include <thread>
 
-#include "CRasterDC.h"
-#include "Convert.h"
-#include "Text.h"
+#include "platform/CRasterDC.h"
+#include "platform/Text.h"
+#include "res/Convert.h"
+#include "res/Resource.h"
 
 namespace {
-constexpr UINT kVkEscape = 0x1B;
 // A pass that has run this long shows its progress and the busy cursor.
 constexpr int kFeedbackDelayMs = 300;
 constexpr int kProgressTickMs = 100;
@@ -169,10 +169,12 @@ CRect CViewWidget::GetClientRect() const {
 }
 
 // A change that needs a new picture: the running pass is told to stop at once; the next paint
-// starts one from the new state.
+// starts one from the new state. During a drag (the view holds the pointer) the running pass
+// is let finish instead, so that pictures keep coming while the pointer moves: the next one
+// starts from the latest state when it is shown.
 void CViewWidget::InvalidateRect(BOOL) {
   m_bDirty = true;
-  if (m_pPass) m_pPass->Cancel();
+  if (m_pPass && !m_bCapture) m_pPass->Cancel();
   update();
 }
 
@@ -259,7 +261,8 @@ UINT CViewWidget::TrackPopupMenu(const std::vector<CMenuItem>& items, CPoint scr
 
 void CViewWidget::paintEvent(QPaintEvent*) {
   EnsureBacking();
-  if (m_bDirty) {
+  const bool passRunsOn = m_pPass && m_bCapture && !m_pPass->IsCancelled();
+  if (m_bDirty && !passRunsOn) {
     m_bDirty = false;
     StartPass();
   }
@@ -440,31 +443,31 @@ void CViewWidget::showEvent(QShowEvent* e) {
 UINT CViewWidget::VirtualKeyOf(int qtKey) {
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return UINT('A' + (qtKey - Qt::Key_A));
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return UINT('0' + (qtKey - Qt::Key_0));
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return UINT(0x70 + (qtKey - Qt::Key_F1));
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return UINT(VK_F1 + (qtKey - Qt::Key_F1));
   switch (qtKey) {
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Asterisk: return 0x6A;
-    case Qt::Key_Plus: return 0xBB;
-    case Qt::Key_Minus: return 0xBD;
-    case Qt::Key_Slash: return 0xBF;
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Plus: return VK_OEM_PLUS;
+    case Qt::Key_Minus: return VK_OEM_MINUS;
+    case Qt::Key_Slash: return VK_OEM_2;
     default: return 0;
   }
 }
@@ -474,7 +477,7 @@ UINT CViewWidget::VirtualKeyOf(int qtKey) {
 void CViewWidget::keyPressEvent(QKeyEvent* e) {
   const UINT nRep = UINT(std::max(1, e->count()));
   const UINT vk = VirtualKeyOf(e->key());
-  if (vk == kVkEscape) CancelPass();
+  if (vk == VK_ESCAPE) CancelPass();
   if (vk) m_pView->OnKeyDown(vk, nRep, 0);
   for (char32_t c : e->text().toUcs4()) m_pView->OnChar(UINT(c), nRep, 0);
 }

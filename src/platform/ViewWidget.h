@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "Framework.h"
+#include "platform/CView.h"
 
 class QMdiSubWindow;
 class QSinglePointEvent;

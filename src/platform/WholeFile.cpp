@@ -1,5 +1,5 @@
 // Output files written beside their place and renamed into it when complete.
-#include "WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,12 +1,14 @@
-#include "Accelerators.h"
+#include "res/Accelerators.h"
+
+#include "res/Resource.h"
 
 const std::vector<CAcceleratorResource>& LoadAcceleratorResource(UINT nID) {
-  // Table 128: open, print, copy the picture, save (handled by nothing, so it does nothing),
-  // next and previous pane (no split windows: likewise nothing).
-  static const std::vector<CAcceleratorResource> k128 = {
-      {"Ctrl+O", 57601}, {"Ctrl+P", 57607}, {"Ctrl+C", 57634},
-      {"Ctrl+S", 57603}, {"F6", 57680},    {"Shift+F6", 57681},
+  // Table IDR_MAINFRAME: open, print, copy the picture, save (handled by nothing, so it does
+  // nothing), next and previous pane (no split windows: likewise nothing).
+  static const std::vector<CAcceleratorResource> kMainFrame = {
+      {"Ctrl+O", ID_FILE_OPEN}, {"Ctrl+P", ID_FILE_PRINT}, {"Ctrl+C", ID_EDIT_COPY},
+      {"Ctrl+S", ID_FILE_SAVE}, {"F6", ID_NEXT_PANE},      {"Shift+F6", ID_PREV_PANE},
   };
   static const std::vector<CAcceleratorResource> kNone;
-  return nID == 128 ? k128 : kNone;
+  return nID == IDR_MAINFRAME ? kMainFrame : kNone;
 }

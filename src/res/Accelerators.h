@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Types.h"
+#include "res/Types.h"
 
 struct CAcceleratorResource {
   const char* pszKeys;  // key sequence in portable text form ("Ctrl+O", "Shift+F6")

@@ -1,11 +1,11 @@
-// Menu resources 128 (no document open) and 129 (a document's window active), as data.
+// Menu resources IDR_MAINFRAME (no document open) and IDR_VORLTYPE (a document's window
+// active), as data.
 #pragma once
 
 #include <vector>
 
-#include "Types.h"
-
-enum : UINT { IDR_MAINFRAME = 128, IDR_VORLTYPE = 129 };
+#include "res/Resource.h"
+#include "res/Types.h"
 
 struct CMenuResource {
   UINT nID = 0;         // command; 0 for a separator or a sub-menu
@@ -19,5 +19,6 @@ struct CMenuResource {
   const CMenuResource* GetSubMenu(int pos) const;
 };
 
-// The menu bar of resource 128 or 129 (its children are the top-level pop-ups); null otherwise.
+// The menu bar of IDR_MAINFRAME or IDR_VORLTYPE (its children are the top-level pop-ups); null
+// otherwise.
 const CMenuResource* LoadMenuResource(UINT nID);

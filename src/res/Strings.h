@@ -1,7 +1,7 @@
 // The string table: application texts, status-bar prompts and tooltips.
 #pragma once
 
-#include "Types.h"
+#include "res/Types.h"
 
 // The string with that number, or null when there is none.
 const char* LoadResString(UINT nID);

@@ -1,16 +1,20 @@
-#include "ToolBar.h"
+#include "res/ToolBar.h"
+
+#include "res/Resource.h"
 
 const std::vector<UINT>& LoadToolBarResource(UINT nID) {
-  static const std::vector<UINT> k128 = {
-      57601, 0,                    // open
-      57607, 0,                    // print
-      32779, 32782, 32783, 0,      // box, title, legend
-      32777, 32772, 32771, 0,      // mesh, contour, colour
-      32784, 32775, 0,             // scale, angle
-      32791, 32790, 32789, 32788, 0,  // Y-, Y+, X-, X+
-      32795, 32797, 0,             // zoom in, zoom out
-      57664,                       // about
+  // clang-format off
+  static const std::vector<UINT> kMainFrame = {
+      ID_FILE_OPEN, 0,
+      ID_FILE_PRINT, 0,
+      ID_VIEW_BOX, ID_VIEW_TITLE, ID_VIEW_LEGEND, 0,
+      ID_SET_MESH, ID_SET_CONTOUR, ID_SET_COLOR, 0,
+      ID_SET_SCALE, ID_SET_ANGLE, 0,
+      ID_ROTATE_YMINUS, ID_ROTATE_YPLUS, ID_ROTATE_XMINUS, ID_ROTATE_XPLUS, 0,
+      ID_ZOOM_IN, ID_ZOOM_OUT, 0,
+      ID_APP_ABOUT,
   };
+  // clang-format on
   static const std::vector<UINT> kNone;
-  return nID == 128 ? k128 : kNone;
+  return nID == IDR_MAINFRAME ? kMainFrame : kNone;
 }

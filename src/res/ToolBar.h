@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "Types.h"
+#include "res/Resource.h"
+#include "res/Types.h"
 
-// Buttons of toolbar 128; its images, 16 x 15 each, lie side by side in ":/res/toolbar.xpm".
+// Buttons of toolbar IDR_MAINFRAME; its images, 16 x 15 each, lie side by side in ":/res/toolbar.xpm".
 const std::vector<UINT>& LoadToolBarResource(UINT nID);

@@ -1,8 +1,9 @@
-#include "CVorlView.h"
+#include "view/CVorlView.h"
 
-#include "CVorlDoc.h"
-#include "SettingsKeys.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "platform/SettingsStore.h"
+#include "res/Resource.h"
+#include "res/SettingsKeys.h"
 
 namespace K = SettingsKeys;
 

@@ -6,38 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "Convert.h"
-#include "Framework.h"
+#include "platform/CView.h"
+#include "platform/CmdTarget.h"
+#include "res/Convert.h"
+#include "res/Resource.h"
 
 class CVorlDoc;
 
 enum { LAYER_BOX = 1, LAYER_TITLE = 2, LAYER_LEGEND = 4 };
 enum { FILL_NONE = 0, FILL_BACKGROUND = 1, FILL_FULLCOLOR = 2, FILL_FLATSHADING = 3 };
-
-// Command numbers of the view.
-enum : UINT {
-  ID_SET_COLOR = 32771,
-  ID_SET_CONTOUR = 32772,
-  ID_SET_ANGLE = 32775,
-  ID_SET_MESH = 32777,
-  ID_VIEW_BOX = 32779,
-  ID_VIEW_TITLE = 32782,
-  ID_VIEW_LEGEND = 32783,
-  ID_SET_SCALE = 32784,
-  ID_SET_TITLE = 32785,
-  ID_ROTATE_XPLUS = 32788,
-  ID_ROTATE_XMINUS = 32789,
-  ID_ROTATE_YPLUS = 32790,
-  ID_ROTATE_YMINUS = 32791,
-  ID_ZOOM_IN = 32795,
-  ID_ZOOM_OUT = 32797,
-  ID_FILE_SAVE_IMAGE = 32798,
-  ID_VIEW_RESET = 32799,
-  ID_EDIT_COPY = 57634,
-};
-
-// Virtual key codes of the arrow keys and Home.
-enum : UINT { VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28 };
 
 class CVorlView : public CView {
  public:

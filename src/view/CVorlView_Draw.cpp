@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CVorlView.h"
-#include "Convert.h"
-#include "Text.h"
+#include "platform/Text.h"
+#include "res/Convert.h"
+#include "res/Resource.h"
+#include "view/CVorlView.h"
 
 void CVorlView::OnDraw(CDC* pDC) {
   // Fewer than two visible columns or rows: nothing to draw, nothing changes.
@@ -107,11 +108,11 @@ void CVorlView::PreparePage(CDC* pDC) {
   pDC->IntersectClipRect(left, top, right, bottom);
 
   if (m_pHost) {
-    m_pHost->SetPaneText(1, FormatC("X=%6.2f", m_dAngleX));
-    m_pHost->SetPaneText(2, FormatC("Y=%6.2f", m_dAngleY));
-    m_pHost->SetPaneText(3, FormatC("Z=%6.2f", m_dAngleZ));
-    m_pHost->SetPaneText(4, FormatC("V=%6.3f", m_dZScale));
-    m_pHost->SetPaneText(5, FormatC("Zoom=%7.4f", m_dZoom));
+    m_pHost->SetPaneText(PANE_X, FormatC("X=%6.2f", m_dAngleX));
+    m_pHost->SetPaneText(PANE_Y, FormatC("Y=%6.2f", m_dAngleY));
+    m_pHost->SetPaneText(PANE_Z, FormatC("Z=%6.2f", m_dAngleZ));
+    m_pHost->SetPaneText(PANE_V, FormatC("V=%6.3f", m_dZScale));
+    m_pHost->SetPaneText(PANE_ZOOM, FormatC("Zoom=%7.4f", m_dZoom));
   }
 
   m_dCenterX = m_nColMin + ColSpan() * 0.5;

@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "Convert.h"
-#include "Menus.h"
+#include "doc/CVorlDoc.h"
+#include "res/Convert.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+#include "view/CVorlView.h"
 
 namespace {
 

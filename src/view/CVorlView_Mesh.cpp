@@ -14,10 +14,10 @@
 #include <atomic>
 #include <cmath>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "ColorRamp.h"
-#include "Convert.h"
+#include "doc/CVorlDoc.h"
+#include "res/Convert.h"
+#include "view/CVorlView.h"
+#include "view/ColorRamp.h"
 
 using MeshCell = CVorlView::MeshCell;
 using ContourPass = CVorlView::ContourPass;

@@ -1,8 +1,8 @@
 // Overlays drawn over the mesh: the bounding box with its labels, the title and the legend.
-#include "CVorlView.h"
-#include "ColorRamp.h"
-#include "Convert.h"
-#include "Text.h"
+#include "platform/Text.h"
+#include "res/Convert.h"
+#include "view/CVorlView.h"
+#include "view/ColorRamp.h"
 
 namespace {
 

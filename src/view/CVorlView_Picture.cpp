@@ -4,50 +4,42 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <filesystem>
-#include <system_error>
+#include <memory>
 
-#include "CFileDialog.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "Export.h"
-#include "HeadlessHost.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "WinApp.h"
+#include "dialogs/CFileDialog.h"
+#include "doc/CVorlDoc.h"
+#include "platform/MessageBox.h"
+#include "platform/WholeFile.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/CVorlView.h"
+#include "view/Export.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 
-// A copy of the view in a window-less host of the client size; it always draws the full grid.
+// A copy of the view, as a screen pass takes it, in a window-less host of the client size; it
+// always draws the full grid.
 class PictureView {
  public:
-  PictureView(const CVorlView& view, int width, int height) : m_host(width, height), m_view(view) {
-    m_view.m_pHost = &m_host;
-    m_view.m_bReducedGrid = false;
+  PictureView(const CVorlView& view, int width, int height)
+      : m_host(width, height), m_pCopy(view.CopyForPass()) {
+    get()->m_pHost = &m_host;
+    get()->m_bReducedGrid = false;
   }
-  ~PictureView() {
-    m_view.m_pHost = nullptr;
-    m_view.m_pDocument = nullptr;
-  }
+  ~PictureView() { get()->m_pHost = nullptr; }
   PictureView(const PictureView&) = delete;
   PictureView& operator=(const PictureView&) = delete;
-  CVorlView* get() { return &m_view; }
+  CVorlView* get() const { return static_cast<CVorlView*>(m_pCopy.get()); }
 
  private:
   CHeadlessHost m_host;
-  CVorlView m_view;
+  std::unique_ptr<CView> m_pCopy;
 };
 
 CString Res(UINT nID) {
   const char* psz = LoadResString(nID);
   return psz ? CString(psz) : CString();
-}
-
-// True when path names the grid file itself (through any link): it is never written.
-bool IsDocumentFile(const CVorlView& view, const CString& path) {
-  const CVorlDoc* pDoc = view.GetDocument();
-  if (!pDoc || pDoc->GetPathName().empty()) return false;
-  std::error_code ec;
-  return std::filesystem::equivalent(path, pDoc->GetPathName(), ec) && !ec;
 }
 
 }  // namespace
@@ -56,7 +48,8 @@ bool CVorlView::SavePicture(const CString& path) const {
   ExportOptions o;
   o.out = path;
   if (!ExportFormatOf(path, &o.format) || o.format == ExportOptions::Format::trace) return false;
-  if (IsDocumentFile(*this, path)) return false;
+  // The grid itself (through any link) is never written.
+  if (const CVorlDoc* pDoc = GetDocument(); pDoc && IsSameFile(path, pDoc->GetPathName())) return false;
   CRect rc;
   GetClientRect(&rc);
   o.width = rc.Width();

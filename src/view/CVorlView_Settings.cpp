@@ -1,13 +1,13 @@
 // Settings dialogs: each command copies the view's values into its dialog, runs it modally and,
 // on OK only, copies every value back and repaints.
-#include "CAngleDlg.h"
-#include "CColorDlg.h"
-#include "CContourDlg.h"
-#include "CMeshDlg.h"
-#include "CScaleDlg.h"
-#include "CTitleDlg.h"
-#include "CVorlView.h"
-#include "WinApp.h"
+#include "dialogs/CAngleDlg.h"
+#include "dialogs/CColorDlg.h"
+#include "dialogs/CContourDlg.h"
+#include "dialogs/CMeshDlg.h"
+#include "dialogs/CScaleDlg.h"
+#include "dialogs/CTitleDlg.h"
+#include "res/Resource.h"
+#include "view/CVorlView.h"
 
 void CVorlView::OnSetColor() {
   CColorDlg dlg;

@@ -1,4 +1,4 @@
-#include "ColorRamp.h"
+#include "view/ColorRamp.h"
 
 void BuildColorRamp(COLORREF ramp[kColorRampSize]) {
   for (int i = 0; i < 256; ++i) ramp[i] = RGB(0, i, 255);

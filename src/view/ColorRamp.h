@@ -2,7 +2,7 @@
 // colouring, contour levels, legend) and the 256-step grey ramp (flat shading).
 #pragma once
 
-#include "Types.h"
+#include "res/Types.h"
 
 inline constexpr int kColorRampSize = 1024;
 inline constexpr int kGreyRampSize = 256;

@@ -1,4 +1,4 @@
-#include "Export.h"
+#include "view/Export.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -15,20 +15,20 @@
 #include <memory>
 #include <new>
 
-#include "CQtDC.h"
-#include "CRasterDC.h"
-#include "CRecordDC.h"
-#include "CSvgDC.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "DocLoader.h"
-#include "HeadlessHost.h"
-#include "PngWriter.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "Text.h"
-#include "WholeFile.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/CRecordDC.h"
+#include "platform/CSvgDC.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
+#include "platform/WholeFile.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
+#include "view/PngWriter.h"
 
 namespace {
 
@@ -241,7 +241,8 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
     return EXPORT_USAGE;
   }
 
-  AfxGetSettings().SetReadOnly(true);
+  // Export never writes the store; the scope outlives the view, whose end could write.
+  const CReadOnlySettingsScope readOnly(AfxGetSettings());
   CHeadlessHost host(o.width, o.height);
   CVorlView view;
   view.m_pDocument = pDoc.get();

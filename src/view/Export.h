@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "DocLoader.h"
-#include "ExportOptions.h"
+#include "doc/DocLoader.h"
+#include "view/ExportOptions.h"
 
 class CVorlView;
 

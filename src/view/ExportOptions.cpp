@@ -1,10 +1,10 @@
-#include "ExportOptions.h"
+#include "view/ExportOptions.h"
 
 #include <cctype>
 
-#include "CVorlView.h"
-#include "Parallel.h"
-#include "Text.h"
+#include "platform/Parallel.h"
+#include "platform/Text.h"
+#include "view/CVorlView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PngWriter.h"
+#include "view/PngWriter.h"
 
 #include <QIODevice>
 #include <QImage>

@@ -1,16 +1,22 @@
 // The application shell end to end: start-up, placement, documents and windows, menus, the
 // recent-file list, the command line and the settings it leaves behind.
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRawFont>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <climits>
-
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTimer>
@@ -18,21 +24,24 @@
 #include <fstream>
 #include <sstream>
 
-#include "AppFramework.h"
-#include "CAboutDlg.h"
-#include "CDialog.h"
-#include "CFileDialog.h"
-#include "Export.h"
-#include "Menus.h"
-#include "Strings.h"
-#include "CMainFrame.h"
-#include "CVorlApp.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "Printing.h"
-#include "Resource.h"
-#include "ViewWidget.h"
-#include "WinApp.h"
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CVorlApp.h"
+#include "dialogs/CDialog.h"
+#include "dialogs/CFileDialog.h"
+#include "doc/CVorlDoc.h"
+#include "platform/CQtDC.h"
+#include "platform/CWinApp.h"
+#include "platform/MessageBox.h"
+#include "platform/Printing.h"
+#include "platform/SettingsStore.h"
+#include "platform/ViewWidget.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
+#include "view/CVorlView.h"
+#include "view/Export.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 QStringList g_messages;
@@ -109,6 +118,10 @@ class TestApp : public QObject {
   void mouseRotationWheelAndPicture();
   void droppedFilesOpenInOrder();
   void rasterFilesThroughTheShell();
+  void standardDialogsInJapanese_data();
+  void standardDialogsInJapanese();
+  void interfaceFontHoldsJapanese();
+  void printerSetupFitsThePrinter();
   void aboutBox();
   void artwork_data();
   void artwork();
@@ -285,7 +298,7 @@ void TestApp::newWindowIsASecondView() {
   QCOMPARE(static_cast<CVorlView*>(views[1])->m_dZoom, 1.0);  // its own state
   QCOMPARE(ChildTitles(run.frame()), (QStringList{"g1.txt:1", "g1.txt:2"}));
   // The window menu lists both windows.
-  QMenu* windowMenu = run.frame()->GetMenu(129, 3);
+  QMenu* windowMenu = run.frame()->GetMenu(IDR_VORLTYPE, 3);
   QVERIFY(windowMenu);
   QMetaObject::invokeMethod(windowMenu, "aboutToShow");
   QStringList listed;
@@ -477,7 +490,7 @@ void TestApp::recentFileListCappedAtFive() {
     AppRun run({});
     for (int i = 1; i <= 7; ++i) run.app.OpenDocumentFile(Grid(i).toStdString());
     QCOMPARE(run.app.GetRecentFileList()->GetCount(), 5);
-    QMenu* fileMenu = run.frame()->GetMenu(129, 0);
+    QMenu* fileMenu = run.frame()->GetMenu(IDR_VORLTYPE, 0);
     QMetaObject::invokeMethod(fileMenu, "aboutToShow");
     QStringList entries;
     for (QAction* a : fileMenu->actions())
@@ -509,10 +522,10 @@ void TestApp::ampersandsInMenuEntriesShowAsTyped() {
       if (a->isVisible() && a->text().startsWith('&')) t << a->text();
     return t;
   };
-  const QStringList recent = entries(run.frame()->GetMenu(129, 0));
+  const QStringList recent = entries(run.frame()->GetMenu(IDR_VORLTYPE, 0));
   QCOMPARE(recent.size(), 1);
   QVERIFY2(recent[0].startsWith("&1 ") && recent[0].endsWith("/R&&D.txt"), qPrintable(recent[0]));
-  QCOMPARE(entries(run.frame()->GetMenu(129, 3)), QStringList{"&1 R&&D.txt"});
+  QCOMPARE(entries(run.frame()->GetMenu(IDR_VORLTYPE, 3)), QStringList{"&1 R&&D.txt"});
   run.End();
   QFile::remove(path);
 }
@@ -683,15 +696,18 @@ void TestApp::barsAndPanes() {
   QTRY_VERIFY(sb.GetPane(0)->geometry().right() + 8 >= sb.GetPane(1)->x());
   QVERIFY(sb.GetPane(5)->geometry().right() + 32 >= sb.width());
   const std::vector<UINT> ids = f->m_wndToolBar.GetButtonIDs();
-  const std::vector<UINT> want{57601, 57607, 32779, 32782, 32783, 32777, 32772, 32771, 32784,
-                               32775, 32791, 32790, 32789, 32788, 32795, 32797, 57664};
+  const std::vector<UINT> want{ID_FILE_OPEN,     ID_FILE_PRINT,    ID_VIEW_BOX,      ID_VIEW_TITLE,
+                               ID_VIEW_LEGEND,   ID_SET_MESH,      ID_SET_CONTOUR,   ID_SET_COLOR,
+                               ID_SET_SCALE,     ID_SET_ANGLE,     ID_ROTATE_YMINUS, ID_ROTATE_YPLUS,
+                               ID_ROTATE_XMINUS, ID_ROTATE_XPLUS,  ID_ZOOM_IN,       ID_ZOOM_OUT,
+                               ID_APP_ABOUT};
   QVERIFY(ids == want);
   int separators = 0;
   for (QAction* a : f->m_wndToolBar.actions()) separators += a->isSeparator();
   QCOMPARE(separators, 7);
   QCOMPARE(f->m_wndToolBar.iconSize(), QSize(16, 15));
-  QCOMPARE(f->m_wndToolBar.FindButton(57601)->toolTip(), QStringLiteral("開く"));
-  QCOMPARE(f->m_wndToolBar.FindButton(32782)->toolTip(), QString());
+  QCOMPARE(f->m_wndToolBar.FindButton(ID_FILE_OPEN)->toolTip(), QStringLiteral("開く"));
+  QCOMPARE(f->m_wndToolBar.FindButton(ID_VIEW_TITLE)->toolTip(), QString());
   // Prompts in pane 0: a command's text, an empty one for the title toggle.
   f->SetMessageText(ID_ZOOM_OUT);
   QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("縮小して表示"));
@@ -718,8 +734,9 @@ void TestApp::mouseRotationWheelAndPicture() {
   const QString grid = m_dir.filePath("wave.txt");
   {
     std::ofstream out(grid.toStdString());
-    for (int r = 0; r < 30; ++r) {
-      for (int c = 0; c < 40; ++c) out << (c ? " " : "") << (c * 7 + r * 3) % 11;
+    // 600 x 500 points: more than 250,000 cells, so a drag draws every second row and column.
+    for (int r = 0; r < 500; ++r) {
+      for (int c = 0; c < 600; ++c) out << (c ? " " : "") << (c * 7 + r * 3) % 11;
       out << '\n';
     }
   }
@@ -730,6 +747,18 @@ void TestApp::mouseRotationWheelAndPicture() {
   CStatusBar& sb = f->m_wndStatusBar;
   auto pane = [&](int i) { return QString::fromStdString(sb.GetPaneText(i)); };
   QTRY_COMPARE(pane(2), QStringLiteral("Y= 45.00"));
+  // The picture a copy of the view draws at the client size, from the reduced grid or the full.
+  auto picture = [&](bool reduced) {
+    std::unique_ptr<CView> copy = view->CopyForPass();
+    auto* v = static_cast<CVorlView*>(copy.get());
+    CHeadlessHost host(w->width(), w->height());
+    v->m_pHost = &host;
+    v->m_bReducedGrid = reduced;
+    QImage image = RenderViewImage(v, w->width(), w->height());
+    v->m_pHost = nullptr;
+    return image;
+  };
+  auto shown = [&] { return w->BackingImage().convertToFormat(QImage::Format_RGB32); };
   auto move = [&](QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers mods = {}) {
     QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, held, mods);
     QApplication::sendEvent(w, &e);
@@ -742,9 +771,14 @@ void TestApp::mouseRotationWheelAndPicture() {
   QVERIFY(view->m_bReducedGrid);
   QTRY_COMPARE(pane(2), QStringLiteral("Y= 67.50"));
   QCOMPARE(pane(1), QStringLiteral("X=  0.00"));
+  const QImage reduced = picture(true), full = picture(false);
+  QVERIFY(reduced != full);
+  QTRY_COMPARE(shown(), reduced);
+  // The release draws the full picture.
   QTest::mouseRelease(w, Qt::MiddleButton, {}, QPoint(95, 15));
   QVERIFY(!view->m_bReducedGrid);
   QVERIFY(!w->HasCapture());
+  QTRY_COMPARE(shown(), full);
   QCOMPARE(view->m_dAngleX, 0.0);
   QCOMPARE(view->m_dAngleY, 67.5);
   // Shift with the left button turns as well; without Shift it stays the band.
@@ -758,8 +792,8 @@ void TestApp::mouseRotationWheelAndPicture() {
   QString shownX, shownY;
   QTimer::singleShot(0, this, [&] {
     if (auto* d = qobject_cast<CDialog*>(QApplication::activeModalWidget())) {
-      shownX = qobject_cast<QLineEdit*>(d->GetDlgItem(1004))->text();
-      shownY = qobject_cast<QLineEdit*>(d->GetDlgItem(1005))->text();
+      shownX = qobject_cast<QLineEdit*>(d->GetDlgItem(IDC_ANGLE_X))->text();
+      shownY = qobject_cast<QLineEdit*>(d->GetDlgItem(IDC_ANGLE_Y))->text();
       d->PressCancel();
     }
   });
@@ -901,6 +935,116 @@ void TestApp::rasterFilesThroughTheShell() {
     QCOMPARE(static_cast<CVorlDoc*>(run.app.GetDocuments().front())->m_nCols, 8000);
     run.End();
   }
+}
+
+// Qt's standard dialogs speak Japanese once the application has started.
+void TestApp::standardDialogsInJapanese_data() {
+  QTest::addColumn<QString>("context");
+  QTest::addColumn<QString>("source");
+  QTest::newRow("buttons") << "QPlatformTheme" << "Cancel";
+  QTest::newRow("open") << "QFileDialog" << "Look in:";
+  QTest::newRow("colour chooser") << "QColorDialog" << "&Basic colors";
+  QTest::newRow("print") << "QPrintDialog" << "Print";
+  QTest::newRow("preview") << "QPrintPreviewDialog" << "Print Preview";
+  QTest::newRow("page set-up") << "QPageSetupWidget" << "Orientation";
+}
+
+void TestApp::standardDialogsInJapanese() {
+  QFETCH(QString, context);
+  QFETCH(QString, source);
+  AppRun run({});
+  const QString text = QCoreApplication::translate(qPrintable(context), qPrintable(source));
+  QVERIFY2(text != source, qPrintable(text));
+  QVERIFY2(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; }),
+           qPrintable(text));
+  run.End();
+}
+
+// The interface font holds the Japanese glyphs (one face for kana, kanji and Latin alike); the
+// picture's own font is not the interface's.
+void TestApp::interfaceFontHoldsJapanese() {
+  AppRun run({Grid(1)});
+  // The face itself, not a fallback for the missing glyphs.
+  const QRawFont face = QRawFont::fromFont(QApplication::font());
+  for (const QChar c : QStringLiteral("ﾚﾃﾞｨ表示設定ウィンドウ1e-06"))
+    QVERIFY2(face.supportsCharacter(c), qPrintable(QString(c) + " " + face.familyName()));
+  // A Latin-only face gets a Japanese sans face instead; one that has the glyphs keeps its own.
+  const QFont latin(QStringLiteral("DejaVu Sans"));
+  const QRawFont latinFace = QRawFont::fromFont(latin);
+  if (latinFace.familyName() == QLatin1String("DejaVu Sans") && !latinFace.supportsCharacter(QChar(0xFF9A))) {
+    const QString family = InterfaceFontFamily(latin);
+    QVERIFY(!family.isEmpty());
+    QVERIFY(!family.contains(QStringLiteral("Mincho")));
+    QVERIFY(InterfaceFontFamily(QFont(family)).isEmpty());
+  }
+  // The picture's text is the same whatever the interface font is.
+  auto picture = [] {
+    QImage image(240, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CQtDC dc(&painter, false);
+    CFont font;
+    font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                    CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH, "ＭＳ 明朝");
+    CFont* old = dc.SelectObject(&font);
+    dc.TextOut(10, 10, "題名 1e-06");
+    dc.SelectObject(old);
+    return image;
+  };
+  const QImage withInterfaceFont = picture();
+  const QFont interfaceFont = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 20));
+  const QImage withOtherFont = picture();
+  QApplication::setFont(interfaceFont);
+  QCOMPARE(withInterfaceFont, withOtherFont);
+  run.End();
+}
+
+// The printer set-up of a file printer (no system printer, or a PDF file): paper and
+// orientation, and no complaint of Qt's page set-up on stderr; the preview's page set-up button
+// opens the same dialog.
+void TestApp::printerSetupFitsThePrinter() {
+  QTest::failOnWarning(QRegularExpression(QStringLiteral("QPageSetupDialog")));
+  QPrinter& printer = AfxGetPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  AppRun run({Grid(1)});
+  QString title;
+  // Chooses landscape in the set-up dialog that is open, and confirms it.
+  auto chooseLandscape = [&title] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    QVERIFY(dlg);
+    title = dlg->windowTitle();
+    QRadioButton* landscape = nullptr;
+    for (QRadioButton* r : dlg->findChildren<QRadioButton*>())
+      if (r->text() == QStringLiteral("横")) landscape = r;
+    QVERIFY(landscape);
+    landscape->click();
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  };
+  QTimer::singleShot(0, chooseLandscape);
+  QVERIFY(run.frame()->SendCommand(ID_FILE_PRINT_SETUP));
+  QCOMPARE(title, QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+  QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+  printer.setPageOrientation(QPageLayout::Portrait);
+  title.clear();
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    QVERIFY(preview);
+    QAction* setup = nullptr;
+    for (QAction* a : preview->findChildren<QAction*>())
+      if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Page setup")) setup = a;
+    QVERIFY(setup);
+    QTimer::singleShot(0, chooseLandscape);
+    setup->trigger();
+    preview->reject();
+  });
+  QVERIFY(run.frame()->SendCommand(ID_FILE_PRINT_PREVIEW));
+  QCOMPARE(title, QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+  QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  run.End();
 }
 
 void TestApp::aboutBox() {

@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "DataExchange.h"
+#include "dialogs/DataExchange.h"
 
 class TestDataExchange : public QObject {
   Q_OBJECT

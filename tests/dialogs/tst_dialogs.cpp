@@ -8,15 +8,16 @@
 #include <array>
 #include <memory>
 
-#include "CAngleDlg.h"
-#include "CColorDialog.h"
-#include "CColorDlg.h"
-#include "CContourDlg.h"
-#include "CMeshDlg.h"
-#include "CScaleDlg.h"
-#include "CTitleDlg.h"
-#include "DataExchange.h"
-#include "WinApp.h"
+#include "dialogs/CAngleDlg.h"
+#include "dialogs/CColorDialog.h"
+#include "dialogs/CColorDlg.h"
+#include "dialogs/CContourDlg.h"
+#include "dialogs/CMeshDlg.h"
+#include "dialogs/CScaleDlg.h"
+#include "dialogs/CTitleDlg.h"
+#include "dialogs/DataExchange.h"
+#include "platform/MessageBox.h"
+#include "res/Resource.h"
 
 namespace {
 
@@ -31,10 +32,11 @@ QString Range(const char* lo, const char* hi) {
 }
 const QString kMaxChars = QStringLiteral("128 文字以内で入力してください。");
 
-// A dialog whose members are three doubles exchanged with edits 1004, 1005 and 1006.
+// A dialog whose members are three doubles exchanged with three edits.
 struct NumberDialog {
   std::unique_ptr<CDialog> dlg;
   std::array<double*, 3> members;
+  std::array<int, 3> edits;
 };
 
 NumberDialog MakeNumberDialog(int templateId) {
@@ -43,18 +45,21 @@ NumberDialog MakeNumberDialog(int templateId) {
     case IDD_ANGLE: {
       auto* d = new CAngleDlg;
       n.members = {&d->m_dAngleX, &d->m_dAngleY, &d->m_dAngleZ};
+      n.edits = {IDC_ANGLE_X, IDC_ANGLE_Y, IDC_ANGLE_Z};
       n.dlg.reset(d);
       break;
     }
     case IDD_SCALE: {
       auto* d = new CScaleDlg;
       n.members = {&d->m_dZoom, &d->m_dZScale, &d->m_dYScale};
+      n.edits = {IDC_SCALE_ZOOM, IDC_SCALE_ZSCALE, IDC_SCALE_YSCALE};
       n.dlg.reset(d);
       break;
     }
     default: {
       auto* d = new CContourDlg;
       n.members = {&d->m_dContourMin, &d->m_dContourMax, &d->m_dContourPitch};
+      n.edits = {IDC_CONTOUR_MIN, IDC_CONTOUR_MAX, IDC_CONTOUR_PITCH};
       n.dlg.reset(d);
       break;
     }
@@ -132,17 +137,18 @@ void TestDialogs::layout_data() {
   QTest::addColumn<QRect>("controlRect");
   QTest::addColumn<QString>("controlText");
 
-  QTest::newRow("Set Color") << int(IDD_SET_COLOR) << "Set Color" << QSize(179, 50) << 1001
-                             << QRect(7, 28, 75, 15) << "Back";
-  QTest::newRow("Contour") << int(IDD_CONTOUR) << "Contour" << QSize(172, 80) << 1008
-                           << QRect(76, 59, 36, 14) << "Select";
-  QTest::newRow("Angle") << int(IDD_ANGLE) << "Angle" << QSize(123, 50) << 1006
+  QTest::newRow("Set Color") << int(IDD_SET_COLOR) << "Set Color" << QSize(179, 50)
+                             << int(IDC_COLOR_BACK) << QRect(7, 28, 75, 15) << "Back";
+  QTest::newRow("Contour") << int(IDD_CONTOUR) << "Contour" << QSize(172, 80)
+                           << int(IDC_CONTOUR_SELECT) << QRect(76, 59, 36, 14) << "Select";
+  QTest::newRow("Angle") << int(IDD_ANGLE) << "Angle" << QSize(123, 50) << int(IDC_ANGLE_Z)
                          << QRect(25, 35, 50, 12) << "";
-  QTest::newRow("Mesh") << int(IDD_MESH) << "Mesh" << QSize(160, 133) << 1010
-                        << QRect(13, 59, 71, 12) << "Flat Shading";
-  QTest::newRow("Title") << int(IDD_TITLE) << "Title" << QSize(231, 126) << 1007
+  QTest::newRow("Mesh") << int(IDD_MESH) << "Mesh" << QSize(160, 133)
+                        << int(IDC_MESH_FILL_FLATSHADING) << QRect(13, 59, 71, 12)
+                        << "Flat Shading";
+  QTest::newRow("Title") << int(IDD_TITLE) << "Title" << QSize(231, 126) << int(IDC_TITLE_AXIS_Z)
                          << QRect(30, 95, 125, 15) << "";
-  QTest::newRow("Scale") << int(IDD_SCALE) << "Scale" << QSize(174, 60) << 2
+  QTest::newRow("Scale") << int(IDD_SCALE) << "Scale" << QSize(174, 60) << int(IDCANCEL)
                          << QRect(117, 25, 50, 15) << "Cancel";
 }
 
@@ -188,13 +194,37 @@ void TestDialogs::layout() {
 void TestDialogs::tabOrder_data() {
   QTest::addColumn<int>("templateId");
   QTest::addColumn<QList<int>>("order");
-  QTest::newRow("Set Color") << int(IDD_SET_COLOR) << QList<int>{1000, 1001, 1, 2};
-  QTest::newRow("Contour") << int(IDD_CONTOUR) << QList<int>{1, 2, 1004, 1005, 1006, 1007, 1008};
-  QTest::newRow("Angle") << int(IDD_ANGLE) << QList<int>{1004, 1005, 1006, 1, 2};
+  QTest::newRow("Set Color") << int(IDD_SET_COLOR)
+                             << QList<int>{IDC_COLOR_FORE, IDC_COLOR_BACK, IDOK, IDCANCEL};
+  QTest::newRow("Contour") << int(IDD_CONTOUR)
+                           << QList<int>{IDOK,
+                                         IDCANCEL,
+                                         IDC_CONTOUR_MIN,
+                                         IDC_CONTOUR_MAX,
+                                         IDC_CONTOUR_PITCH,
+                                         IDC_CONTOUR_COLOR,
+                                         IDC_CONTOUR_SELECT};
+  QTest::newRow("Angle") << int(IDD_ANGLE)
+                         << QList<int>{IDC_ANGLE_X, IDC_ANGLE_Y, IDC_ANGLE_Z, IDOK, IDCANCEL};
   QTest::newRow("Mesh") << int(IDD_MESH)
-                        << QList<int>{1, 2, 1007, 1008, 1009, 1010, 1006, 1004, 1005};
-  QTest::newRow("Title") << int(IDD_TITLE) << QList<int>{1, 2, 1004, 1005, 1006, 1007};
-  QTest::newRow("Scale") << int(IDD_SCALE) << QList<int>{1004, 1005, 1006, 1, 2};
+                        << QList<int>{IDOK,
+                                      IDCANCEL,
+                                      IDC_MESH_FILL_NONE,
+                                      IDC_MESH_FILL_BACKGROUND,
+                                      IDC_MESH_FILL_FULLCOLOR,
+                                      IDC_MESH_FILL_FLATSHADING,
+                                      IDC_MESH_BORDER,
+                                      IDC_MESH_ZMIN,
+                                      IDC_MESH_ZMAX};
+  QTest::newRow("Title") << int(IDD_TITLE) << QList<int>{IDOK,
+                                                         IDCANCEL,
+                                                         IDC_TITLE_TEXT,
+                                                         IDC_TITLE_AXIS_X,
+                                                         IDC_TITLE_AXIS_Y,
+                                                         IDC_TITLE_AXIS_Z};
+  QTest::newRow("Scale") << int(IDD_SCALE)
+                         << QList<int>{IDC_SCALE_ZOOM, IDC_SCALE_ZSCALE, IDC_SCALE_YSCALE, IDOK,
+                                       IDCANCEL};
 }
 
 void TestDialogs::tabOrder() {
@@ -243,52 +273,59 @@ void TestDialogs::numberFields_data() {
   // The members start as 10, 20, 30.
   QTest::newRow("angle 360 accepted") << int(IDD_ANGLE) << QStringList{"360", "0", " 22.5 "} << 0
                                       << "" << QList<double>{360, 0, 22.5};
-  QTest::newRow("angle 360.5 refused") << int(IDD_ANGLE) << QStringList{"360.5", "0", "0"} << 1004
-                                       << Range("0", "360") << QList<double>{360.5, 20, 30};
-  QTest::newRow("angle abc refused") << int(IDD_ANGLE) << QStringList{"abc", "0", "0"} << 1004
-                                     << kNumber << QList<double>{10, 20, 30};
+  QTest::newRow("angle 360.5 refused")
+      << int(IDD_ANGLE) << QStringList{"360.5", "0", "0"} << int(IDC_ANGLE_X) << Range("0", "360")
+      << QList<double>{360.5, 20, 30};
+  QTest::newRow("angle abc refused") << int(IDD_ANGLE) << QStringList{"abc", "0", "0"}
+                                     << int(IDC_ANGLE_X) << kNumber << QList<double>{10, 20, 30};
   QTest::newRow("angle stops at the first failure")
-      << int(IDD_ANGLE) << QStringList{"abc", "12", "400"} << 1004 << kNumber
+      << int(IDD_ANGLE) << QStringList{"abc", "12", "400"} << int(IDC_ANGLE_X) << kNumber
       << QList<double>{10, 20, 30};
   QTest::newRow("angle earlier fields already taken")
-      << int(IDD_ANGLE) << QStringList{"45", "-0.5", "90"} << 1005 << Range("0", "360")
+      << int(IDD_ANGLE) << QStringList{"45", "-0.5", "90"} << int(IDC_ANGLE_Y) << Range("0", "360")
       << QList<double>{45, -0.5, 30};
-  QTest::newRow("angle Z refused") << int(IDD_ANGLE) << QStringList{"0", "0", "1e3"} << 1006
-                                   << Range("0", "360") << QList<double>{0, 0, 1000};
-  QTest::newRow("angle negative zero is no number") << int(IDD_ANGLE) << QStringList{"-0", "0", "0"}
-                                                    << 1004 << kNumber << QList<double>{10, 20, 30};
+  QTest::newRow("angle Z refused")
+      << int(IDD_ANGLE) << QStringList{"0", "0", "1e3"} << int(IDC_ANGLE_Z) << Range("0", "360")
+      << QList<double>{0, 0, 1000};
+  QTest::newRow("angle negative zero is no number")
+      << int(IDD_ANGLE) << QStringList{"-0", "0", "0"} << int(IDC_ANGLE_X) << kNumber
+      << QList<double>{10, 20, 30};
 
-  QTest::newRow("scale 0 refused") << int(IDD_SCALE) << QStringList{"0", "1", "1"} << 1004
-                                   << Range("1e-06", "1000000") << QList<double>{0, 20, 30};
+  QTest::newRow("scale 0 refused")
+      << int(IDD_SCALE) << QStringList{"0", "1", "1"} << int(IDC_SCALE_ZOOM)
+      << Range("1e-06", "1000000") << QList<double>{0, 20, 30};
   QTest::newRow("scale 1000001 refused")
-      << int(IDD_SCALE) << QStringList{"1000001", "1", "1"} << 1004 << Range("1e-06", "1000000")
-      << QList<double>{1000001, 20, 30};
+      << int(IDD_SCALE) << QStringList{"1000001", "1", "1"} << int(IDC_SCALE_ZOOM)
+      << Range("1e-06", "1000000") << QList<double>{1000001, 20, 30};
   QTest::newRow("scale bounds accepted")
       << int(IDD_SCALE) << QStringList{"1e-6", "1000000", "0.000001"} << 0 << ""
       << QList<double>{1e-6, 1000000, 1e-6};
-  QTest::newRow("scale Zscale refused") << int(IDD_SCALE) << QStringList{"1", "0", "1"} << 1005
-                                        << Range("1e-06", "1000000") << QList<double>{1, 0, 30};
+  QTest::newRow("scale Zscale refused")
+      << int(IDD_SCALE) << QStringList{"1", "0", "1"} << int(IDC_SCALE_ZSCALE)
+      << Range("1e-06", "1000000") << QList<double>{1, 0, 30};
   QTest::newRow("scale Yscale refused")
-      << int(IDD_SCALE) << QStringList{"1", "1", "1000001"} << 1006 << Range("1e-06", "1000000")
-      << QList<double>{1, 1, 1000001};
-  QTest::newRow("scale empty refused") << int(IDD_SCALE) << QStringList{"", "1", "1"} << 1004
-                                       << kNumber << QList<double>{10, 20, 30};
+      << int(IDD_SCALE) << QStringList{"1", "1", "1000001"} << int(IDC_SCALE_YSCALE)
+      << Range("1e-06", "1000000") << QList<double>{1, 1, 1000001};
+  QTest::newRow("scale empty refused")
+      << int(IDD_SCALE) << QStringList{"", "1", "1"} << int(IDC_SCALE_ZOOM) << kNumber
+      << QList<double>{10, 20, 30};
 
   QTest::newRow("contour pitch 0 accepted")
       << int(IDD_CONTOUR) << QStringList{"-5", "5", "0"} << 0 << "" << QList<double>{-5, 5, 0};
   QTest::newRow("contour negative pitch refused")
-      << int(IDD_CONTOUR) << QStringList{"-5", "5", "-1"} << 1006 << Range("0", "1000000")
-      << QList<double>{-5, 5, -1};
+      << int(IDD_CONTOUR) << QStringList{"-5", "5", "-1"} << int(IDC_CONTOUR_PITCH)
+      << Range("0", "1000000") << QList<double>{-5, 5, -1};
   QTest::newRow("contour pitch above 1000000 refused")
-      << int(IDD_CONTOUR) << QStringList{"0", "1", "1000000.5"} << 1006 << Range("0", "1000000")
-      << QList<double>{0, 1, 1000000.5};
+      << int(IDD_CONTOUR) << QStringList{"0", "1", "1000000.5"} << int(IDC_CONTOUR_PITCH)
+      << Range("0", "1000000") << QList<double>{0, 1, 1000000.5};
   QTest::newRow("contour min above max accepted")
       << int(IDD_CONTOUR) << QStringList{"5", "1", "0.5"} << 0 << "" << QList<double>{5, 1, 0.5};
   QTest::newRow("contour unbounded min")
       << int(IDD_CONTOUR) << QStringList{"-1e300", "1e300", "1000000"} << 0 << ""
       << QList<double>{-1e300, 1e300, 1000000};
-  QTest::newRow("contour max no number") << int(IDD_CONTOUR) << QStringList{"1", "x", "1"} << 1005
-                                         << kNumber << QList<double>{1, 20, 30};
+  QTest::newRow("contour max no number")
+      << int(IDD_CONTOUR) << QStringList{"1", "x", "1"} << int(IDC_CONTOUR_MAX) << kNumber
+      << QList<double>{1, 20, 30};
 }
 
 void TestDialogs::numberFields() {
@@ -304,7 +341,7 @@ void TestDialogs::numberFields() {
   *n.members[2] = 30;
   QVERIFY(n.dlg->Create());
   n.dlg->show();
-  for (int i = 0; i < 3; ++i) Edit(*n.dlg, 1004 + i)->setText(texts[i]);
+  for (int i = 0; i < 3; ++i) Edit(*n.dlg, n.edits[std::size_t(i)])->setText(texts[i]);
   n.dlg->PressOK();
 
   if (failingId == 0) {
@@ -318,7 +355,8 @@ void TestDialogs::numberFields() {
     QLineEdit* failing = Edit(*n.dlg, failingId);
     QCOMPARE(n.dlg->focusWidget(), failing);
     QCOMPARE(failing->selectedText(), failing->text());
-    for (int i = 0; i < 3; ++i) QCOMPARE(Edit(*n.dlg, 1004 + i)->text(), texts[i]);  // as typed
+    for (int i = 0; i < 3; ++i)
+      QCOMPARE(Edit(*n.dlg, n.edits[std::size_t(i)])->text(), texts[i]);  // as typed
     n.dlg->PressCancel();
   }
   for (int i = 0; i < 3; ++i) QCOMPARE(*n.members[i], values[i]);
@@ -330,11 +368,11 @@ void TestDialogs::valuesShowWithFifteenDigits() {
   dlg.m_dAngleY = 0.1;
   dlg.m_dAngleZ = 1.0 / 3.0;
   QVERIFY(dlg.Create());
-  QCOMPARE(Edit(dlg, 1004)->text(), QStringLiteral("337.5"));
-  QCOMPARE(Edit(dlg, 1005)->text(), QStringLiteral("0.1"));
-  QCOMPARE(Edit(dlg, 1006)->text(), QStringLiteral("0.333333333333333"));
+  QCOMPARE(Edit(dlg, IDC_ANGLE_X)->text(), QStringLiteral("337.5"));
+  QCOMPARE(Edit(dlg, IDC_ANGLE_Y)->text(), QStringLiteral("0.1"));
+  QCOMPARE(Edit(dlg, IDC_ANGLE_Z)->text(), QStringLiteral("0.333333333333333"));
   // The initial edit has its text selected.
-  QCOMPARE(Edit(dlg, 1004)->selectedText(), QStringLiteral("337.5"));
+  QCOMPARE(Edit(dlg, IDC_ANGLE_X)->selectedText(), QStringLiteral("337.5"));
   dlg.PressOK();
   QCOMPARE(dlg.GetEndResult(), int(IDOK));
   QCOMPARE(dlg.m_dAngleX, 337.5);
@@ -349,8 +387,8 @@ void TestDialogs::outOfRangeMembersStillShow() {
   dlg.m_dYScale = 1.0;
   QVERIFY(dlg.Create());
   QCOMPARE(m_messages, QStringList());
-  QCOMPARE(Edit(dlg, 1004)->text(), QStringLiteral("0"));
-  QCOMPARE(Edit(dlg, 1005)->text(), QStringLiteral("5000000"));
+  QCOMPARE(Edit(dlg, IDC_SCALE_ZOOM)->text(), QStringLiteral("0"));
+  QCOMPARE(Edit(dlg, IDC_SCALE_ZSCALE)->text(), QStringLiteral("5000000"));
   dlg.PressOK();
   QCOMPARE(m_messages, QStringList{Range("1e-06", "1000000")});
   dlg.PressCancel();
@@ -362,8 +400,8 @@ void TestDialogs::cancelExchangesNothing() {
   dlg.m_dAngleY = 20;
   dlg.m_dAngleZ = 30;
   QVERIFY(dlg.Create());
-  Edit(dlg, 1004)->setText("abc");
-  Edit(dlg, 1005)->setText("90");
+  Edit(dlg, IDC_ANGLE_X)->setText("abc");
+  Edit(dlg, IDC_ANGLE_Y)->setText("90");
   dlg.PressCancel();
   QCOMPARE(dlg.GetEndResult(), int(IDCANCEL));
   QCOMPARE(m_messages, QStringList());
@@ -377,7 +415,7 @@ void TestDialogs::escapeCancelsAndEnterPressesOK() {
     dlg.m_dZoom = dlg.m_dZScale = dlg.m_dYScale = 1.0;
     QVERIFY(dlg.Create());
     dlg.show();
-    QTest::keyClick(Edit(dlg, 1004), Qt::Key_Escape);
+    QTest::keyClick(Edit(dlg, IDC_SCALE_ZOOM), Qt::Key_Escape);
     QCOMPARE(dlg.GetEndResult(), int(IDCANCEL));
   }
   {
@@ -385,8 +423,8 @@ void TestDialogs::escapeCancelsAndEnterPressesOK() {
     dlg.m_dZoom = dlg.m_dZScale = dlg.m_dYScale = 1.0;
     QVERIFY(dlg.Create());
     dlg.show();
-    Edit(dlg, 1005)->setText("2");
-    QTest::keyClick(Edit(dlg, 1005), Qt::Key_Return);
+    Edit(dlg, IDC_SCALE_ZSCALE)->setText("2");
+    QTest::keyClick(Edit(dlg, IDC_SCALE_ZSCALE), Qt::Key_Return);
     QCOMPARE(dlg.GetEndResult(), int(IDOK));
     QCOMPARE(dlg.m_dZScale, 2.0);
   }
@@ -407,11 +445,11 @@ void TestDialogs::laterOKExchangesEverythingAgain() {
   dlg.m_dAngleZ = 30;
   QVERIFY(dlg.Create());
   dlg.show();
-  Edit(dlg, 1004)->setText("400");
-  Edit(dlg, 1005)->setText("50");
+  Edit(dlg, IDC_ANGLE_X)->setText("400");
+  Edit(dlg, IDC_ANGLE_Y)->setText("50");
   dlg.PressOK();
   QCOMPARE(dlg.GetEndResult(), 0);
-  Edit(dlg, 1004)->setText("40");
+  Edit(dlg, IDC_ANGLE_X)->setText("40");
   dlg.PressOK();
   QCOMPARE(dlg.GetEndResult(), int(IDOK));
   QCOMPARE(dlg.m_dAngleX, 40.0);
@@ -439,7 +477,7 @@ void TestDialogs::contourCheckBox() {
   CContourDlg dlg;
   dlg.m_bContourColor = stored;
   QVERIFY(dlg.Create());
-  auto* box = qobject_cast<QCheckBox*>(dlg.GetDlgItem(1007));
+  auto* box = qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_CONTOUR_COLOR));
   QVERIFY(box);
   QCOMPARE(int(box->checkState()), shown);
   QCOMPARE(dlg.m_bContourColor, member);
@@ -453,7 +491,7 @@ void TestDialogs::indeterminateBoxBecomesTwoState() {
   dlg.m_bContourColor = 2;
   QVERIFY(dlg.Create());
   dlg.show();
-  auto* box = qobject_cast<QCheckBox*>(dlg.GetDlgItem(1007));
+  auto* box = qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_CONTOUR_COLOR));
   box->click();
   QCOMPARE(box->checkState(), Qt::Checked);
   box->click();
@@ -495,9 +533,9 @@ void TestDialogs::meshBounds() {
   dlg.m_dZMax = 10;
   QVERIFY(dlg.Create());
   dlg.show();
-  Edit(dlg, 1004)->setText(zMin);
-  Edit(dlg, 1005)->setText(zMax);
-  QWidget* focusBefore = Button(dlg, 1008);
+  Edit(dlg, IDC_MESH_ZMIN)->setText(zMin);
+  Edit(dlg, IDC_MESH_ZMAX)->setText(zMax);
+  QWidget* focusBefore = Button(dlg, IDC_MESH_FILL_BACKGROUND);
   focusBefore->setFocus();
   dlg.PressOK();
   if (closes) {
@@ -512,7 +550,7 @@ void TestDialogs::meshBounds() {
     QCOMPARE(dlg.GetEndResult(), 0);
     QVERIFY(dlg.isVisible());
     if (message == kNumber)
-      QCOMPARE(dlg.focusWidget(), Edit(dlg, 1004));
+      QCOMPARE(dlg.focusWidget(), Edit(dlg, IDC_MESH_ZMIN));
     else
       QCOMPARE(dlg.focusWidget(), focusBefore);  // its own check leaves the focus alone
     dlg.PressCancel();
@@ -524,13 +562,15 @@ void TestDialogs::meshFillStyle_data() {
   QTest::addColumn<int>("checkedId");  // 0: no button down
   QTest::addColumn<int>("clickId");    // 0: no click
   QTest::addColumn<int>("readBack");
-  QTest::newRow("none") << 0 << 1007 << 0 << 0;
-  QTest::newRow("flat shading") << 3 << 1010 << 0 << 3;
+  QTest::newRow("none") << 0 << int(IDC_MESH_FILL_NONE) << 0 << 0;
+  QTest::newRow("flat shading") << 3 << int(IDC_MESH_FILL_FLATSHADING) << 0 << 3;
   QTest::newRow("7 selects nothing") << 7 << 0 << 0 << -1;
   QTest::newRow("-1 selects nothing") << -1 << 0 << 0 << -1;
-  QTest::newRow("7 then full colour") << 7 << 0 << 1009 << 2;
-  QTest::newRow("background to flat shading") << 1 << 1008 << 1010 << 3;
-  QTest::newRow("click on the pressed one") << 2 << 1009 << 1009 << 2;
+  QTest::newRow("7 then full colour") << 7 << 0 << int(IDC_MESH_FILL_FULLCOLOR) << 2;
+  QTest::newRow("background to flat shading")
+      << 1 << int(IDC_MESH_FILL_BACKGROUND) << int(IDC_MESH_FILL_FLATSHADING) << 3;
+  QTest::newRow("click on the pressed one")
+      << 2 << int(IDC_MESH_FILL_FULLCOLOR) << int(IDC_MESH_FILL_FULLCOLOR) << 2;
 }
 
 void TestDialogs::meshFillStyle() {
@@ -544,13 +584,14 @@ void TestDialogs::meshFillStyle() {
   dlg.m_dZMax = 1;
   QVERIFY(dlg.Create());
   dlg.show();
-  for (int id = 1007; id <= 1010; ++id) {
+  for (int id = IDC_MESH_FILL_NONE; id <= IDC_MESH_FILL_FLATSHADING; ++id) {
     QVERIFY(Button(dlg, id)->isCheckable());
     QCOMPARE(Button(dlg, id)->isChecked(), id == checkedId);
   }
   if (clickId) {
     QTest::mouseClick(Button(dlg, clickId), Qt::LeftButton);
-    for (int id = 1007; id <= 1010; ++id) QCOMPARE(Button(dlg, id)->isChecked(), id == clickId);
+    for (int id = IDC_MESH_FILL_NONE; id <= IDC_MESH_FILL_FLATSHADING; ++id)
+      QCOMPARE(Button(dlg, id)->isChecked(), id == clickId);
   }
   dlg.PressOK();
   QCOMPARE(dlg.GetEndResult(), int(IDOK));
@@ -564,10 +605,10 @@ void TestDialogs::meshBorder() {
   dlg.m_dZMin = -2.5;
   dlg.m_dZMax = 7.25;
   QVERIFY(dlg.Create());
-  auto* box = qobject_cast<QCheckBox*>(dlg.GetDlgItem(1006));
+  auto* box = qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_MESH_BORDER));
   QVERIFY(box->isChecked());
-  QCOMPARE(Edit(dlg, 1004)->text(), QStringLiteral("-2.5"));
-  QCOMPARE(Edit(dlg, 1005)->text(), QStringLiteral("7.25"));
+  QCOMPARE(Edit(dlg, IDC_MESH_ZMIN)->text(), QStringLiteral("-2.5"));
+  QCOMPARE(Edit(dlg, IDC_MESH_ZMAX)->text(), QStringLiteral("7.25"));
   box->click();
   dlg.PressOK();
   QCOMPARE(dlg.m_bMeshBorder, 0);
@@ -587,11 +628,12 @@ void TestDialogs::titleExchange_data() {
   QTest::newRow("64 full-width") << QStringList{full64, full64, full64, full64} << 0;
   QTest::newRow("128 half-width katakana")
       << QStringList{QString(128, QChar(0xFF71)), "X", "Y", "Z"} << 0;
-  QTest::newRow("129 bytes") << QStringList{QString(129, 'a'), "X", "Y", "Z"} << 1004;
+  QTest::newRow("129 bytes") << QStringList{QString(129, 'a'), "X", "Y", "Z"}
+                             << int(IDC_TITLE_TEXT);
   QTest::newRow("65 full-width axis Y")
-      << QStringList{"t", "X", full64 + QChar(0x3042), "Z"} << 1006;
+      << QStringList{"t", "X", full64 + QChar(0x3042), "Z"} << int(IDC_TITLE_AXIS_Y);
   QTest::newRow("63 full-width and 3 bytes")
-      << QStringList{"t", "X", "Y", QString(63, QChar(0x3042)) + "abc"} << 1007;
+      << QStringList{"t", "X", "Y", QString(63, QChar(0x3042)) + "abc"} << int(IDC_TITLE_AXIS_Z);
 }
 
 void TestDialogs::titleExchange() {
@@ -604,7 +646,8 @@ void TestDialogs::titleExchange() {
   dlg.m_strAxisZ = "Z";
   QVERIFY(dlg.Create());
   dlg.show();
-  for (int i = 0; i < 4; ++i) Edit(dlg, 1004 + i)->setText(texts[i]);  // bypasses the input limit
+  for (int i = 0; i < 4; ++i)
+    Edit(dlg, IDC_TITLE_TEXT + i)->setText(texts[i]);  // bypasses the input limit
   dlg.PressOK();
   const CString* members[] = {&dlg.m_strTitle, &dlg.m_strAxisX, &dlg.m_strAxisY, &dlg.m_strAxisZ};
   if (failingId == 0) {
@@ -615,7 +658,7 @@ void TestDialogs::titleExchange() {
     QCOMPARE(m_messages, QStringList{kMaxChars});
     QCOMPARE(dlg.GetEndResult(), 0);
     QCOMPARE(dlg.focusWidget(), Edit(dlg, failingId));
-    QCOMPARE(Edit(dlg, failingId)->selectedText(), texts[failingId - 1004]);
+    QCOMPARE(Edit(dlg, failingId)->selectedText(), texts[failingId - IDC_TITLE_TEXT]);
     dlg.PressCancel();
   }
 }
@@ -630,15 +673,15 @@ void TestDialogs::titleEditRefusesInputBeyond128Bytes() {
       QApplication::sendEvent(w, &press);
     }
   };
-  QLineEdit* title = Edit(dlg, 1004);
+  QLineEdit* title = Edit(dlg, IDC_TITLE_TEXT);
   type(title, QString(130, 'a'));
   QCOMPARE(title->text(), QString(128, 'a'));
 
-  QLineEdit* axisX = Edit(dlg, 1005);
+  QLineEdit* axisX = Edit(dlg, IDC_TITLE_AXIS_X);
   type(axisX, QString(70, QChar(0x3042)));  // あ
   QCOMPARE(axisX->text(), QString(64, QChar(0x3042)));
 
-  QLineEdit* axisY = Edit(dlg, 1006);
+  QLineEdit* axisY = Edit(dlg, IDC_TITLE_AXIS_Y);
   type(axisY, QString(127, 'b') + QChar(0x3042));  // the last one would make 129 bytes
   QCOMPARE(axisY->text(), QString(127, 'b'));
   type(axisY, QString(QChar(0xFF71)));  // ｱ takes one byte
@@ -656,7 +699,7 @@ void TestDialogs::overlongStoredTitleCanBeShortened() {
   dlg.m_strTitle = std::string(130, 'a');
   QVERIFY(dlg.Create());
   dlg.show();
-  QLineEdit* title = Edit(dlg, 1004);
+  QLineEdit* title = Edit(dlg, IDC_TITLE_TEXT);
   QCOMPARE(title->text(), QString(130, 'a'));
   title->setFocus();
   title->end(false);
@@ -701,8 +744,8 @@ void TestDialogs::colourChooserRepaintsTheSwatch() {
   QVERIFY(dlg.Create());
   dlg.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-  QWidget* fore = dlg.GetDlgItem(1003);
-  QWidget* back = dlg.GetDlgItem(1002);
+  QWidget* fore = dlg.GetDlgItem(IDC_COLOR_FORE_SWATCH);
+  QWidget* back = dlg.GetDlgItem(IDC_COLOR_BACK_SWATCH);
   const QPoint centre(fore->width() / 2, fore->height() / 2);
   QCOMPARE(PixelAt(fore, centre), COLORREF(0x800000));
   QCOMPARE(PixelAt(fore, QPoint(0, 0)), COLORREF(0));  // one-pixel black outline
@@ -716,14 +759,14 @@ void TestDialogs::colourChooserRepaintsTheSwatch() {
     *chosen = 0x123456;
     return int(IDOK);
   });
-  Button(dlg, 1000)->click();
+  Button(dlg, IDC_COLOR_FORE)->click();
   QCOMPARE(offered, COLORREF(0x800000));
   QCOMPARE(dlg.m_crFore, COLORREF(0x123456));
   QCOMPARE(qobject_cast<CSwatch*>(fore)->GetColor(), COLORREF(0x123456));
   QCOMPARE(PixelAt(fore, centre), COLORREF(0x123456));
   QCOMPARE(dlg.m_crBack, COLORREF(0xFFFFFF));
 
-  Button(dlg, 1001)->click();
+  Button(dlg, IDC_COLOR_BACK)->click();
   QCOMPARE(offered, COLORREF(0xFFFFFF));
   QCOMPARE(dlg.m_crBack, COLORREF(0x123456));
   QCOMPARE(PixelAt(back, centre), COLORREF(0x123456));
@@ -740,11 +783,12 @@ void TestDialogs::cancelledChooserChangesNothing() {
     *chosen = 0x00FF00;
     return int(IDCANCEL);
   });
-  Button(dlg, 1000)->click();
-  Button(dlg, 1001)->click();
+  Button(dlg, IDC_COLOR_FORE)->click();
+  Button(dlg, IDC_COLOR_BACK)->click();
   QCOMPARE(dlg.m_crFore, COLORREF(0x800000));
   QCOMPARE(dlg.m_crBack, COLORREF(0xFFFFFF));
-  QCOMPARE(qobject_cast<CSwatch*>(dlg.GetDlgItem(1003))->GetColor(), COLORREF(0x800000));
+  QCOMPARE(qobject_cast<CSwatch*>(dlg.GetDlgItem(IDC_COLOR_FORE_SWATCH))->GetColor(),
+           COLORREF(0x800000));
   dlg.PressCancel();
 }
 
@@ -755,7 +799,7 @@ void TestDialogs::contourColourSelect() {
   QVERIFY(dlg.Create());
   dlg.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-  auto* swatch = qobject_cast<CSwatch*>(dlg.GetDlgItem(1009));
+  auto* swatch = qobject_cast<CSwatch*>(dlg.GetDlgItem(IDC_CONTOUR_SWATCH));
   QVERIFY(swatch);
   const QRect inside = swatch->contentsRect();
   const QPoint centre = inside.center();
@@ -765,7 +809,7 @@ void TestDialogs::contourColourSelect() {
     *chosen = initial == 0xFF0000 ? 0x0000FF : 0;
     return int(IDOK);
   });
-  Button(dlg, 1008)->click();
+  Button(dlg, IDC_CONTOUR_SELECT)->click();
   QCOMPARE(dlg.m_crContour, COLORREF(0x0000FF));
   QCOMPARE(PixelAt(swatch, centre), COLORREF(0x0000FF));
   dlg.PressOK();

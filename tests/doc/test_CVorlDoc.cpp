@@ -13,9 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "DocLoader.h"
-#include "File.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "platform/File.h"
 
 namespace fs = std::filesystem;
 

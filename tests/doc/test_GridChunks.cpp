@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "GridChunks.h"
-#include "GridText.h"
-#include "Parallel.h"
+#include "doc/CVorlDoc.h"
+#include "doc/GridChunks.h"
+#include "doc/GridText.h"
+#include "platform/Parallel.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "GridText.h"
+#include "doc/GridText.h"
 
 namespace {
 

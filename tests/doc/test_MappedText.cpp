@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "CVorlDoc.h"
-#include "DocLoader.h"
-#include "MappedText.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "doc/MappedText.h"
 
 namespace fs = std::filesystem;
 

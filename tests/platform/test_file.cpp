@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "File.h"
+#include "platform/File.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "CRecordDC.h"
+#include "platform/CRecordDC.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "Parallel.h"
+#include "platform/Parallel.h"
 
 namespace {
 

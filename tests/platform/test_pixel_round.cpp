@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "PixelRound.h"
+#include "platform/PixelRound.h"
 
 TEST(RoundPixel, Table) {
   constexpr int kMax = std::numeric_limits<int>::max();

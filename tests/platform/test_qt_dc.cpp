@@ -10,9 +10,9 @@
 #include <limits>
 #include <memory>
 
-#include "CQtDC.h"
+#include "platform/CQtDC.h"
+#include "platform/Text.h"
 #include "QtTestApp.h"
-#include "Text.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <iostream>
 #include <random>
 
-#include "CQtDC.h"
-#include "CRasterDC.h"
-#include "Convert.h"
-#include "Parallel.h"
+#include "platform/CQtDC.h"
+#include "platform/CRasterDC.h"
+#include "platform/Parallel.h"
+#include "res/Convert.h"
 #include "QtTestApp.h"
 
 namespace {

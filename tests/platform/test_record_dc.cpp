@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "CRecordDC.h"
+#include "platform/CRecordDC.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-#include "WinApp.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "res/Resource.h"
 
 namespace {
 

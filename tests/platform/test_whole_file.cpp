@@ -13,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "WholeFile.h"
+#include "platform/WholeFile.h"
 
 namespace {
 

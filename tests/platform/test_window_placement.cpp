@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "CRecordDC.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "HeadlessHost.h"
-#include "Text.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "platform/CRecordDC.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
 
 namespace drawtest {
 

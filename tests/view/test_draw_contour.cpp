@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "ColorRamp.h"
+#include "view/ColorRamp.h"
 #include "draw_support.h"
 
 using namespace drawtest;

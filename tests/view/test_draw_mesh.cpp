@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "ColorRamp.h"
+#include "view/ColorRamp.h"
 #include "draw_support.h"
 
 using namespace drawtest;

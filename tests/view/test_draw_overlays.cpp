@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "ColorRamp.h"
+#include "view/ColorRamp.h"
 #include "draw_support.h"
 
 using namespace drawtest;

@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
-#include "CRasterDC.h"
-#include "DocLoader.h"
-#include "Export.h"
-#include "Parallel.h"
+#include "doc/DocLoader.h"
+#include "platform/CRasterDC.h"
+#include "platform/Parallel.h"
+#include "view/Export.h"
 #include "draw_support.h"
 
 using drawtest::MakeDoc;

@@ -1,8 +1,8 @@
 // The export's argument parser and its range check.
 #include <gtest/gtest.h>
 
-#include "CVorlView.h"
-#include "ExportOptions.h"
+#include "view/CVorlView.h"
+#include "view/ExportOptions.h"
 
 namespace {
 

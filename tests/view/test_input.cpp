@@ -3,8 +3,10 @@
 
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
+#include "doc/CVorlDoc.h"
+#include "platform/CNullDC.h"
+#include "res/Resource.h"
+#include "view/CVorlView.h"
 
 namespace {
 
@@ -14,22 +16,13 @@ struct Figure {
 };
 
 // Records the rectangles drawn on it and the raster operation they were drawn with.
-class FakeDC : public CDC {
+class FakeDC : public CNullDC {
  public:
   explicit FakeDC(std::vector<Figure>* figures) : m_pFigures(figures) {}
-  int GetDeviceCaps(int) const override { return 0; }
   BOOL Rectangle(int x1, int y1, int x2, int y2) override {
     m_pFigures->push_back({CRect(x1, y1, x2, y2), m_nRop2});
     return TRUE;
   }
-  BOOL Polyline(const CPoint*, int) override { return TRUE; }
-  BOOL Polygon(const CPoint*, int) override { return TRUE; }
-  BOOL TextOut(int, int, const CString&) override { return TRUE; }
-  int IntersectClipRect(int, int, int, int) override { return SIMPLEREGION; }
-  int SelectClipRgn(std::nullptr_t) override { return SIMPLEREGION; }
-
- protected:
-  BOOL DoLineTo(int, int, int, int) override { return TRUE; }
 
  private:
   std::vector<Figure>* m_pFigures;
@@ -198,7 +191,7 @@ TEST_F(InputTest, OtherKeysChangeNothing) {
   const double zoom = view.m_dZoom, zs = view.m_dZScale;
   for (UINT c : {UINT('a'), UINT('W'), UINT('0'), UINT(' '), UINT(0x1B), UINT(0x3000)})
     view.OnChar(c, 1, 0);
-  for (UINT k : {UINT(0x21), UINT(0x23), UINT(0x29), UINT('X')}) view.OnKeyDown(k, 1, 0);
+  for (UINT k : {UINT(VK_PRIOR), UINT(VK_END), UINT(VK_SELECT), UINT('X')}) view.OnKeyDown(k, 1, 0);
   EXPECT_EQ(view.m_dAngleX, x);
   EXPECT_EQ(view.m_dAngleY, y);
   EXPECT_EQ(view.m_dAngleZ, z);

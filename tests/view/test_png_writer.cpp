@@ -7,7 +7,7 @@
 #include <QImage>
 #include <random>
 
-#include "PngWriter.h"
+#include "view/PngWriter.h"
 
 namespace {
 

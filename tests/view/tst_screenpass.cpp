@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "CRasterDC.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "HeadlessHost.h"
-#include "ViewWidget.h"
-#include "WinApp.h"
+#include "doc/CVorlDoc.h"
+#include "platform/CRasterDC.h"
+#include "platform/SettingsStore.h"
+#include "platform/ViewWidget.h"
+#include "view/CVorlView.h"
+#include "view/HeadlessHost.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The view's window: painting through OnDraw, the client DC, keys, mouse and capture.
 #include <QtTest>
 
-#include "CDC.h"
-#include "ViewWidget.h"
+#include "platform/CDC.h"
+#include "platform/ViewWidget.h"
 
 namespace {
 // A view that records the messages it gets and draws one black rectangle.

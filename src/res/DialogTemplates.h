@@ -1,21 +1,11 @@
-// Dialog resources 130 to 135 as data: caption, font, size and controls in dialog units, the
+// Dialog resources IDD_SET_COLOR to IDD_SCALE as data: caption, font, size and controls in dialog units, the
 // controls in tab order.
 #pragma once
 
 #include <vector>
 
-#include "Types.h"
-
-enum : UINT {
-  IDD_SET_COLOR = 130,
-  IDD_CONTOUR = 131,
-  IDD_ANGLE = 132,
-  IDD_MESH = 133,
-  IDD_TITLE = 134,
-  IDD_SCALE = 135,
-};
-
-enum { IDC_STATIC = -1 };
+#include "res/Resource.h"
+#include "res/Types.h"
 
 enum class DlgControl {
   PushButton,

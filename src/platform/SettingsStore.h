@@ -1,18 +1,14 @@
-// The application object's settings store and message boxes, over QSettings.
+// The application's settings store, over QSettings.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include <QtGlobal>
 
-#include "Types.h"
+#include "res/Types.h"
 
 class QSettings;
-
-enum { MB_OK = 0x0, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40 };
-enum { IDOK = 1, IDCANCEL = 2 };
 
 // Per-user settings: QSettings rooted at organisation "registry key", application name. The
 // store's file is read and written only when it is a regular file (or a link to one); a file
@@ -28,6 +24,7 @@ class CSettingsStore {
   void SetFile(const CString& path);
   // When read-only, writes are dropped (export never writes the store).
   void SetReadOnly(bool b) { m_bReadOnly = b; }
+  bool IsReadOnly() const { return m_bReadOnly; }
   int GetProfileInt(const char* section, const char* entry, int nDefault) const;
   bool WriteProfileInt(const char* section, const char* entry, int nValue);
   CString GetProfileString(const char* section, const char* entry, const CString& def = {}) const;
@@ -56,12 +53,21 @@ class CSettingsStore {
   bool m_bOwnFolder = false;  // rooted by SetRegistryKey: RemoveAll may remove the folder
 };
 
+// The store read-only while this lives; then as it was before.
+class CReadOnlySettingsScope {
+ public:
+  explicit CReadOnlySettingsScope(CSettingsStore& store)
+      : m_store(store), m_bWasReadOnly(store.IsReadOnly()) {
+    store.SetReadOnly(true);
+  }
+  ~CReadOnlySettingsScope() { m_store.SetReadOnly(m_bWasReadOnly); }
+  CReadOnlySettingsScope(const CReadOnlySettingsScope&) = delete;
+  CReadOnlySettingsScope& operator=(const CReadOnlySettingsScope&) = delete;
+
+ private:
+  CSettingsStore& m_store;
+  bool m_bWasReadOnly;
+};
+
 // The process-wide store (set up by the application at start).
 CSettingsStore& AfxGetSettings();
-
-// Message boxes go through one seam: by default a modal QMessageBox captioned "Vorl" when a
-// QApplication with widgets runs, else a line on stderr. Tests replace it.
-using MessageBoxHook = std::function<int(const CString& text, UINT type)>;
-void AfxSetMessageBoxHook(MessageBoxHook hook);
-int AfxMessageBox(const CString& text, UINT nType = MB_OK);
-const char* AfxGetAppName();  // "Vorl"

@@ -110,6 +110,9 @@ def main():
     run('gdal_translate', '-q', '-oo', 'DATATYPE=Float64', '-ot', 'Int16', '-outsize', '8000',
         '6000', '-r', 'bilinear', '-co', 'COMPRESS=DEFLATE', '-co', 'TILED=YES', o('ppi.asc'),
         o('large.tif'))
+    # Huge: 100000 x 100000 cells, of which the file stores none (sparse): 80 GB as doubles.
+    run('gdal_create', '-q', '-of', 'GTiff', '-outsize', '100000', '100000', '-ot', 'Byte',
+        '-co', 'TILED=YES', '-co', 'SPARSE_OK=YES', o('huge.tif'))
 
 
 if __name__ == '__main__':

@@ -1,11 +1,9 @@
-// Settings store over QSettings and the message box seam.
-#include "WinApp.h"
+// Settings store over QSettings.
+#include "platform/SettingsStore.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSettings>
 #include <QString>
 #include <fcntl.h>
@@ -17,17 +15,12 @@
 #include <mutex>
 #include <set>
 
-#include "../view/SettingsKeys.h"
+#include "res/SettingsKeys.h"
 
 namespace {
 
 QString Key(const char* section, const char* entry) {
   return QString::fromUtf8(section) + QLatin1Char('/') + QString::fromUtf8(entry);
-}
-
-MessageBoxHook& Hook() {
-  static MessageBoxHook hook;
-  return hook;
 }
 
 }  // namespace
@@ -74,7 +67,7 @@ void CSettingsStore::Say(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex);
     if (!said.insert(text).second) return;
   }
-  std::fprintf(stderr, "%s: %s\n", AfxGetAppName(), text.c_str());
+  std::fprintf(stderr, "%s: %s\n", SettingsKeys::kAppName, text.c_str());
 }
 
 // Takes the store's file as it is found. Absent: a new store. A regular file (or a link to
@@ -229,20 +222,3 @@ CSettingsStore& AfxGetSettings() {
   if (!store.Settings()) store.SetRegistryKey(SettingsKeys::kRegistryKey, SettingsKeys::kAppName);
   return store;
 }
-
-void AfxSetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
-
-int AfxMessageBox(const CString& text, UINT nType) {
-  if (Hook()) return Hook()(text, nType);
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(AfxGetAppName()),
-                    QString::fromStdString(text), QMessageBox::Ok);
-    if ((nType & 0xF0) == MB_ICONINFORMATION) box.setIcon(QMessageBox::Information);
-    box.exec();
-    return IDOK;
-  }
-  std::fprintf(stderr, "%s: %s\n", AfxGetAppName(), text.c_str());
-  return IDOK;
-}
-
-const char* AfxGetAppName() { return SettingsKeys::kAppName; }

@@ -1,54 +1,15 @@
-// Document, view and command services of the framework, free of widgets: a view lives in a
-// CViewHost (a widget on screen, a headless host for export and tests).
+// The view of a document, free of widgets: a view lives in a CViewHost (a widget on screen, a
+// headless host for export and tests).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "CDC.h"
-#include "Types.h"
-
-class CArchive;
-
-class CCmdUI {
- public:
-  virtual ~CCmdUI() = default;
-  virtual void Enable(BOOL bOn = TRUE) { m_bEnabled = bOn; }
-  virtual void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
-  UINT m_nID = 0;
-  BOOL m_bEnabled = TRUE;
-  int m_nCheck = -1;  // -1: not set by a handler
-};
-
-// A target of commands: OnCmdMsg returns true when it handled the command (or, given pCmdUI,
-// its update).
-class CCmdTarget {
- public:
-  virtual ~CCmdTarget() = default;
-  virtual bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) { return false; }
-};
-
-class CDocument : public CCmdTarget {
- public:
-  ~CDocument() override = default;
-  virtual BOOL OnNewDocument() { m_bModified = FALSE; return TRUE; }
-  virtual void Serialize(CArchive& ar) = 0;
-  const CString& GetTitle() const { return m_strTitle; }
-  void SetTitle(const CString& title) { m_strTitle = title; }
-  // What the document's windows show as their title; the title unless a document says more.
-  virtual CString GetFrameTitle() const { return m_strTitle; }
-  const CString& GetPathName() const { return m_strPathName; }
-  void SetPathName(const CString& path) { m_strPathName = path; }
-  BOOL IsModified() const { return m_bModified; }
-  void SetModifiedFlag(BOOL b = TRUE) { m_bModified = b; }
-
- private:
-  CString m_strTitle;
-  CString m_strPathName;
-  BOOL m_bModified = FALSE;
-};
+#include "platform/CDC.h"
+#include "platform/CDocument.h"
+#include "platform/CmdTarget.h"
+#include "res/Types.h"
 
 // Popup menu entry shown by TrackPopupMenu: a command id and its caption (0 id: separator).
 struct CMenuItem {
@@ -56,8 +17,7 @@ struct CMenuItem {
   CString strText;
 };
 
-// Key and button state of a mouse message (nFlags), and the wheel turn of one notch.
-enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
+// The wheel turn of one notch (the key and button state of a mouse message, nFlags, is MK_*).
 inline constexpr int WHEEL_DELTA = 120;
 
 // The window a view lives in. Client coordinates are pixels with (0, 0) at the top left.

@@ -1,23 +1,29 @@
-#include "AppFramework.h"
+#include "platform/CWinApp.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTranslator>
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "MdiFrame.h"
-#include "Printing.h"
-#include "Resource.h"
-#include "Strings.h"
-#include "Text.h"
-#include "ViewWidget.h"
-#include "WinApp.h"
+#include "platform/MdiFrame.h"
+#include "platform/MessageBox.h"
+#include "platform/Printing.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
+#include "platform/ViewWidget.h"
+#include "res/Resource.h"
+#include "res/Strings.h"
 
 namespace {
 CWinApp* g_pApp = nullptr;
@@ -46,6 +52,46 @@ bool SamePath(const CString& a, const CString& b) {
 }  // namespace
 
 CWinApp* AfxGetApp() { return g_pApp; }
+
+QString InterfaceFontFamily(const QFont& font) {
+  // Half-width katakana, kana and kanji as the menus, prompts and messages use them.
+  static const QString sample = QStringLiteral("ﾌｧｲﾙﾚﾃﾞｨ表示設定ウィンドウ");
+  // The face the font resolves to, not the fallbacks Qt would draw missing glyphs with.
+  auto holds = [](const QFont& f) {
+    const QRawFont face = QRawFont::fromFont(f);
+    for (const QChar c : sample)
+      if (!face.supportsCharacter(c)) return false;
+    return true;
+  };
+  if (holds(font)) return QString();
+  for (const char* face : {"IPAGothic", "IPAexGothic", "Noto Sans CJK JP", "Noto Sans JP", "VL Gothic",
+                           "TakaoGothic"}) {
+    const QString family = QString::fromUtf8(face);
+    if (!QFontDatabase::hasFamily(family)) continue;
+    QFont f(font);
+    f.setFamilies({family});
+    if (holds(f)) return family;
+  }
+  return QString();
+}
+
+void AfxInitJapaneseInterface() {
+  static bool done = false;
+  if (done || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  done = true;
+  auto* qt = new QTranslator(QCoreApplication::instance());
+  if (qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qt"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
+  else
+    delete qt;
+  QFont font = QApplication::font();
+  const QString family = InterfaceFontFamily(font);
+  if (!family.isEmpty()) {
+    font.setFamilies({family});
+    QApplication::setFont(font);
+  }
+}
 
 CWinApp::CWinApp() { g_pApp = this; }
 

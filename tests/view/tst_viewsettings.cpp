@@ -7,11 +7,12 @@
 #include <functional>
 #include <memory>
 
-#include "CColorDialog.h"
-#include "CDialog.h"
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "WinApp.h"
+#include "dialogs/CColorDialog.h"
+#include "dialogs/CDialog.h"
+#include "doc/CVorlDoc.h"
+#include "platform/MessageBox.h"
+#include "res/Resource.h"
+#include "view/CVorlView.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ const std::vector<Case>& Cases() {
            *c = 0x010203;
            return int(IDOK);
          });
-         qobject_cast<QAbstractButton*>(d.GetDlgItem(1000))->click();
+         qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_COLOR_FORE))->click();
        },
        [](Settings& s) { s.crFore = 0x010203; }},
       {"colour chosen then Cancel", ID_SET_COLOR, IDD_SET_COLOR, false,
@@ -81,16 +82,16 @@ const std::vector<Case>& Cases() {
            *c = 0x010203;
            return int(IDOK);
          });
-         qobject_cast<QAbstractButton*>(d.GetDlgItem(1001))->click();
+         qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_COLOR_BACK))->click();
        },
        nullptr},
       {"contour OK unchanged", ID_SET_CONTOUR, IDD_CONTOUR, true, nullptr, nullptr},
       {"contour edited", ID_SET_CONTOUR, IDD_CONTOUR, true,
        [](CDialog& d) {
-         SetText(d, 1004, "1");
-         SetText(d, 1005, "2");
-         SetText(d, 1006, "0.25");
-         qobject_cast<QAbstractButton*>(d.GetDlgItem(1007))->click();
+         SetText(d, IDC_CONTOUR_MIN, "1");
+         SetText(d, IDC_CONTOUR_MAX, "2");
+         SetText(d, IDC_CONTOUR_PITCH, "0.25");
+         qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_CONTOUR_COLOR))->click();
        },
        [](Settings& s) {
          s.contourMin = 1;
@@ -101,9 +102,9 @@ const std::vector<Case>& Cases() {
       {"angle OK unchanged", ID_SET_ANGLE, IDD_ANGLE, true, nullptr, nullptr},
       {"angle edited", ID_SET_ANGLE, IDD_ANGLE, true,
        [](CDialog& d) {
-         SetText(d, 1004, "90");
-         SetText(d, 1005, "180");
-         SetText(d, 1006, "350");
+         SetText(d, IDC_ANGLE_X, "90");
+         SetText(d, IDC_ANGLE_Y, "180");
+         SetText(d, IDC_ANGLE_Z, "350");
        },
        [](Settings& s) {
          s.angleX = 90;
@@ -112,18 +113,18 @@ const std::vector<Case>& Cases() {
        }},
       {"angle refused then Cancel", ID_SET_ANGLE, IDD_ANGLE, false,
        [](CDialog& d) {
-         SetText(d, 1004, "90");
-         SetText(d, 1005, "abc");
+         SetText(d, IDC_ANGLE_X, "90");
+         SetText(d, IDC_ANGLE_Y, "abc");
          d.PressOK();  // stays open; X already exchanged into the dialog only
        },
        nullptr},
       {"mesh OK unchanged", ID_SET_MESH, IDD_MESH, true, nullptr, nullptr},
       {"mesh edited", ID_SET_MESH, IDD_MESH, true,
        [](CDialog& d) {
-         qobject_cast<QAbstractButton*>(d.GetDlgItem(1010))->click();
-         qobject_cast<QAbstractButton*>(d.GetDlgItem(1006))->click();
-         SetText(d, 1004, "1");
-         SetText(d, 1005, "2");
+         qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_MESH_FILL_FLATSHADING))->click();
+         qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_MESH_BORDER))->click();
+         SetText(d, IDC_MESH_ZMIN, "1");
+         SetText(d, IDC_MESH_ZMAX, "2");
        },
        [](Settings& s) {
          s.meshFillStyle = 3;
@@ -136,10 +137,10 @@ const std::vector<Case>& Cases() {
       {"title OK unchanged", ID_SET_TITLE, IDD_TITLE, true, nullptr, nullptr},
       {"title edited", ID_SET_TITLE, IDD_TITLE, true,
        [](CDialog& d) {
-         SetText(d, 1004, "");
-         SetText(d, 1005, "東西");
-         SetText(d, 1006, "南北");
-         SetText(d, 1007, "標高 m");
+         SetText(d, IDC_TITLE_TEXT, "");
+         SetText(d, IDC_TITLE_AXIS_X, "東西");
+         SetText(d, IDC_TITLE_AXIS_Y, "南北");
+         SetText(d, IDC_TITLE_AXIS_Z, "標高 m");
        },
        [](Settings& s) {
          s.title = "";
@@ -150,9 +151,9 @@ const std::vector<Case>& Cases() {
       {"scale OK unchanged", ID_SET_SCALE, IDD_SCALE, true, nullptr, nullptr},
       {"scale edited", ID_SET_SCALE, IDD_SCALE, true,
        [](CDialog& d) {
-         SetText(d, 1004, "2");
-         SetText(d, 1005, "3");
-         SetText(d, 1006, "1e-6");
+         SetText(d, IDC_SCALE_ZOOM, "2");
+         SetText(d, IDC_SCALE_ZSCALE, "3");
+         SetText(d, IDC_SCALE_YSCALE, "1e-6");
        },
        [](Settings& s) {
          s.zoom = 2;
@@ -160,7 +161,7 @@ const std::vector<Case>& Cases() {
          s.yScale = 1e-6;
        }},
       {"scale edited then Cancel", ID_SET_SCALE, IDD_SCALE, false,
-       [](CDialog& d) { SetText(d, 1004, "2"); }, nullptr},
+       [](CDialog& d) { SetText(d, IDC_SCALE_ZOOM, "2"); }, nullptr},
   };
   return cases;
 }

@@ -2,13 +2,17 @@
 // and their views, the open, recent-file and printing services, the command line.
 #pragma once
 
+#include <QFont>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "CommandLine.h"
-#include "Framework.h"
-#include "RecentFileList.h"
+#include "platform/CDocument.h"
+#include "platform/CView.h"
+#include "platform/CmdTarget.h"
+#include "platform/CommandLine.h"
+#include "platform/RecentFileList.h"
 
 class CMDIFrameWnd;
 class CMDIChildWnd;
@@ -111,3 +115,14 @@ class CWinApp : public CCmdTarget {
 
 // The one application object.
 CWinApp* AfxGetApp();
+
+// The interface in Japanese throughout: Qt's own Japanese translations for its standard dialogs
+// (open, colour, print, page set-up, preview), and, when the system's interface font lacks the
+// Japanese glyphs, one Japanese sans face for the whole interface so that no text falls back to
+// a face of another design. Once per process; nothing without a widget application. The
+// picture and the dialogs with fonts of their own keep them.
+void AfxInitJapaneseInterface();
+
+// The Japanese sans face the interface uses when the given font lacks the glyphs; empty when
+// the font has them or no such face is installed.
+QString InterfaceFontFamily(const QFont& font);

@@ -1,12 +1,10 @@
-// The pure parts of the shell: command line, recent-file list, background tiling, strings.
+// The pure parts of the shell: command line and recent-file list.
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "CMdiClientWnd.h"
-#include "CommandLine.h"
-#include "RecentFileList.h"
-#include "Strings.h"
-#include "WinApp.h"
+#include "platform/CommandLine.h"
+#include "platform/RecentFileList.h"
+#include "platform/SettingsStore.h"
 
 Q_DECLARE_METATYPE(CCommandLineInfo::Shell)
 
@@ -21,9 +19,6 @@ class TestShellParts : public QObject {
   void recentFileListRoundTrip();
   void abbreviatePath_data();
   void abbreviatePath();
-  void tiles_data();
-  void tiles();
-  void promptsAndTooltips();
 };
 
 void TestShellParts::commandLine_data() {
@@ -142,43 +137,6 @@ void TestShellParts::abbreviatePath() {
   const QString got = QString::fromStdString(CRecentFileList::AbbreviatePath(path.toStdString(), 30));
   QCOMPARE(got, shortened);
   QVERIFY(got.size() <= 30);
-}
-
-void TestShellParts::tiles_data() {
-  QTest::addColumn<int>("right");
-  QTest::addColumn<int>("bottom");
-  QTest::addColumn<QList<int>>("xs");
-  QTest::addColumn<QList<int>>("ys");
-  QTest::newRow("300x100") << 300 << 100 << QList<int>{0, 128, 256} << QList<int>{0, 64};
-  QTest::newRow("256 wide") << 256 << 10 << QList<int>{0, 128, 256} << QList<int>{0};
-  QTest::newRow("128x64") << 128 << 64 << QList<int>{0, 128} << QList<int>{0, 64};
-  QTest::newRow("empty") << 0 << 0 << QList<int>{0} << QList<int>{0};
-}
-
-void TestShellParts::tiles() {
-  QFETCH(int, right);
-  QFETCH(int, bottom);
-  QFETCH(QList<int>, xs);
-  QFETCH(QList<int>, ys);
-  const std::vector<CPoint> got = BackgroundTilePositions(right, bottom, 128, 64);
-  std::vector<CPoint> want;
-  for (int x : xs)
-    for (int y : ys) want.emplace_back(x, y);  // columns outside, rows inside
-  QVERIFY(got == want);
-}
-
-void TestShellParts::promptsAndTooltips() {
-  QCOMPARE(GetCommandPrompt(32797), CString("縮小して表示"));
-  QCOMPARE(GetCommandTooltip(32797), CString("縮小"));
-  QCOMPARE(GetCommandPrompt(32795), CString("拡大して表示"));
-  QCOMPARE(GetCommandTooltip(32795), CString("拡大"));
-  QCOMPARE(GetCommandTooltip(57601), CString("開く"));
-  // The title toggle and the rotations have no string: empty prompt, no tooltip.
-  for (UINT id : {32782u, 32788u, 32789u, 32790u, 32791u}) {
-    QCOMPARE(GetCommandPrompt(id), CString());
-    QCOMPARE(GetCommandTooltip(id), CString());
-  }
-  QCOMPARE(GetCommandTooltip(57616), CString());
 }
 
 QTEST_GUILESS_MAIN(TestShellParts)

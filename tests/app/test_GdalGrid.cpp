@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "CVorlDoc.h"
-#include "CVorlView.h"
-#include "CliVerbs.h"
-#include "DocLoader.h"
-#include "Export.h"
-#include "ExportOptions.h"
-#include "GdalGrid.h"
-#include "HeadlessHost.h"
-#include "WinApp.h"
+#include "app/CliVerbs.h"
+#include "doc/CVorlDoc.h"
+#include "doc/DocLoader.h"
+#include "doc/GdalGrid.h"
+#include "platform/SettingsStore.h"
+#include "view/CVorlView.h"
+#include "view/Export.h"
+#include "view/ExportOptions.h"
+#include "view/HeadlessHost.h"
 
 namespace fs = std::filesystem;
 
@@ -411,6 +411,16 @@ TEST(GdalGrid, LargeRasterOpensReducedUnlessFull) {
   EXPECT_EQ(whole->m_nRows, 6000);
   EXPECT_FALSE(whole->m_raster.bReduced);
   EXPECT_EQ(whole->GetFrameTitle(), "large.tif");
+}
+
+TEST(GdalGrid, CellsBeyondMemoryAreRefused) {
+  // 100000 x 100000 doubles asked for whole: refused before anything is read.
+  LoadStatus status = LoadStatus::ok;
+  EXPECT_EQ(Load(Fixture("huge.tif"), true, &status), nullptr);
+  EXPECT_EQ(status, LoadStatus::outOfMemory);
+  const CliResult r = RunCli({"--info", "--full", Fixture("huge.tif")});
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.err, "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。\n");
 }
 
 // Seeded damage to every raster fixture: cut short, bytes overwritten. Each file either opens

@@ -6,24 +6,18 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "doc/CVorlDoc.h"
-#include "platform/CQtDC.h"
+#include "platform/CNullDC.h"
 #include "platform/CRasterDC.h"
 #include "platform/Parallel.h"
 #include "platform/SettingsStore.h"
 #include "view/CVorlView.h"
 #include "view/HeadlessHost.h"
-
-#if __has_include("platform/CRasterDC.h")
-#define VORL_BENCH_RASTER 1
-#else
-#endif
 
 namespace {
 
@@ -49,19 +43,12 @@ const CVorlDoc& Grid(int n) {
   return *doc;
 }
 
-// A context that draws nothing: what the view's own work costs.
-class CNullDC : public CDC {
+// A context that draws nothing but keeps the points handed to it: what the view's own work
+// costs.
+class CSinkDC : public CNullDC {
  public:
-  int GetDeviceCaps(int) const override { return 0; }
-  BOOL Rectangle(int, int, int, int) override { return TRUE; }
   BOOL Polyline(const CPoint* p, int n) override { return Sink(p, n); }
   BOOL Polygon(const CPoint* p, int n) override { return Sink(p, n); }
-  BOOL TextOut(int, int, const CString&) override { return TRUE; }
-  int IntersectClipRect(int, int, int, int) override { return SIMPLEREGION; }
-  int SelectClipRgn(std::nullptr_t) override { return SIMPLEREGION; }
-
- protected:
-  BOOL DoLineTo(int, int, int, int) override { return TRUE; }
 
  private:
   BOOL Sink(const CPoint* p, int n) {
@@ -96,15 +83,10 @@ void Pass(benchmark::State& state, bool reduced = false) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     if constexpr (kNull) {
-      CNullDC dc;
+      CSinkDC dc;
       view.OnDraw(&dc);
     } else {
-#ifdef VORL_BENCH_RASTER
       CRasterDC dc(&image);
-#else
-      QPainter painter(&image);
-      CQtDC dc(&painter, false);
-#endif
       view.OnDraw(&dc);
       benchmark::DoNotOptimize(image.constBits());
     }

@@ -58,7 +58,6 @@ class CQtDC : public CDC {
   BOOL TextOut(int x, int y, const CString& text) override;
   int IntersectClipRect(int x1, int y1, int x2, int y2) override;
   int SelectClipRgn(std::nullptr_t) override;
-  QPainter* GetPainter() const { return m_pPainter; }
 
  protected:
   BOOL DoLineTo(int x0, int y0, int x1, int y1) override;

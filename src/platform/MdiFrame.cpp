@@ -260,12 +260,7 @@ void CMDIFrameWnd::OnMenuAboutToShow(QMenu* pMenu) {
       bHasRecent = true;
       continue;
     }
-    CCmdUI ui;
-    ui.m_nID = nID;
-    UpdateCommandUI(nID, &ui);
-    a->setEnabled(ui.m_bEnabled != 0);
-    a->setCheckable(ui.m_nCheck != -1);
-    if (ui.m_nCheck != -1) a->setChecked(ui.m_nCheck == 1);
+    UpdateAction(a, nID);
   }
   if (bHasRecent) UpdateRecentFileItems(pMenu);
   if (pMenu == m_pWindowMenu) UpdateWindowList(pMenu);
@@ -368,6 +363,15 @@ void CMDIFrameWnd::UpdateCommandUI(UINT nID, CCmdUI* pCmdUI) {
   pCmdUI->m_bEnabled = TRUE;
   // A command that nothing handles is disabled.
   if (!RouteCmdMsg(nID, pCmdUI)) pCmdUI->Enable(FALSE);
+}
+
+void CMDIFrameWnd::UpdateAction(QAction* a, UINT nID) {
+  CCmdUI ui;
+  ui.m_nID = nID;
+  UpdateCommandUI(nID, &ui);
+  a->setEnabled(ui.m_bEnabled != 0);
+  a->setCheckable(ui.m_nCheck != -1);
+  if (ui.m_nCheck != -1) a->setChecked(ui.m_nCheck == 1);
 }
 
 bool CMDIFrameWnd::RouteCmdMsg(UINT nID, CCmdUI* pCmdUI) {
@@ -486,13 +490,7 @@ void CMDIFrameWnd::OnIdleUpdateCmdUI() {
   if (m_pToolBar && m_pToolBar->isVisible()) {
     for (QAction* a : m_pToolBar->actions()) {
       if (a->isSeparator()) continue;
-      const UINT nID = a->data().toUInt();
-      CCmdUI ui;
-      ui.m_nID = nID;
-      UpdateCommandUI(nID, &ui);
-      a->setEnabled(ui.m_bEnabled != 0);
-      a->setCheckable(ui.m_nCheck != -1);
-      if (ui.m_nCheck != -1) a->setChecked(ui.m_nCheck == 1);
+      UpdateAction(a, a->data().toUInt());
     }
   }
   UpdateMenuForChildren();

@@ -17,6 +17,7 @@ class CViewWidget;
 class CToolBar;
 class CStatusBar;
 struct CMenuResource;
+class QAction;
 class QMenu;
 class QMenuBar;
 
@@ -73,6 +74,8 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
   // SendCommand does nothing when the command's update says it is disabled.
   bool SendCommand(UINT nID);
   void UpdateCommandUI(UINT nID, CCmdUI* pCmdUI);
+  // A menu entry's or a button's state from the update of its command: enabled, checked.
+  void UpdateAction(QAction* a, UINT nID);
   bool RouteCmdMsg(UINT nID, CCmdUI* pCmdUI);
   bool OnCmdMsg(UINT nID, CCmdUI* pCmdUI) override;
   void AddAccelerator(const QKeySequence& keys, UINT nID);

@@ -18,6 +18,7 @@ class CSettingsStore {
   void SetFile(const CString& path);
   // When read-only, writes are dropped (export never writes the store).
   void SetReadOnly(bool b) { m_bReadOnly = b; }
+  bool IsReadOnly() const { return m_bReadOnly; }
   int GetProfileInt(const char* section, const char* entry, int nDefault) const;
   bool WriteProfileInt(const char* section, const char* entry, int nValue);
   CString GetProfileString(const char* section, const char* entry, const CString& def = {}) const;
@@ -33,6 +34,22 @@ class CSettingsStore {
   std::unique_ptr<QSettings> m_pSettings;
   bool m_bReadOnly = false;
   bool m_bOwnFolder = false;  // rooted by SetRegistryKey: RemoveAll may remove the folder
+};
+
+// The store read-only while this lives; then as it was before.
+class CReadOnlySettingsScope {
+ public:
+  explicit CReadOnlySettingsScope(CSettingsStore& store)
+      : m_store(store), m_bWasReadOnly(store.IsReadOnly()) {
+    store.SetReadOnly(true);
+  }
+  ~CReadOnlySettingsScope() { m_store.SetReadOnly(m_bWasReadOnly); }
+  CReadOnlySettingsScope(const CReadOnlySettingsScope&) = delete;
+  CReadOnlySettingsScope& operator=(const CReadOnlySettingsScope&) = delete;
+
+ private:
+  CSettingsStore& m_store;
+  bool m_bWasReadOnly;
 };
 
 // The process-wide store (set up by the application at start).

@@ -189,7 +189,8 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
     return EXPORT_USAGE;
   }
 
-  AfxGetSettings().SetReadOnly(true);
+  // Export never writes the store; the scope outlives the view, whose end could write.
+  const CReadOnlySettingsScope readOnly(AfxGetSettings());
   CHeadlessHost host(o.width, o.height);
   CVorlView view;
   view.m_pDocument = pDoc.get();

@@ -1,11 +1,13 @@
 #include "view/HeadlessHost.h"
 
+#include "platform/CNullDC.h"
+
 CHeadlessHost::CHeadlessHost(int clientWidth, int clientHeight, CRecordDC* pRecorder)
     : m_rcClient(0, 0, clientWidth, clientHeight), m_pRecorder(pRecorder) {}
 
 CHeadlessHost::~CHeadlessHost() = default;
 
-CDC* CHeadlessHost::CreateClientDC() { return new CRecordDC(m_discard, false); }
+CDC* CHeadlessHost::CreateClientDC() { return new CNullDC; }
 
 void CHeadlessHost::SetPaneText(int nPane, const CString& text) {
   if (nPane >= 0 && nPane < 6) m_strPanes[nPane] = text;

@@ -2,10 +2,6 @@
 // kept (and written to a recorder when one is attached). Used by export and tests.
 #pragma once
 
-#include <memory>
-#include <ostream>
-#include <streambuf>
-
 #include "platform/CRecordDC.h"
 #include "platform/CView.h"
 
@@ -16,7 +12,6 @@ class CHeadlessHost : public CViewHost {
 
   // Status texts go to this recorder as "status" records (nullptr: kept only).
   void SetRecorder(CRecordDC* pRecorder) { m_pRecorder = pRecorder; }
-  void SetClientSize(int width, int height) { m_rcClient = CRect(0, 0, width, height); }
 
   CRect GetClientRect() const override { return m_rcClient; }
   void InvalidateRect(BOOL bErase) override { ++m_nInvalidations; }
@@ -36,5 +31,4 @@ class CHeadlessHost : public CViewHost {
   CRecordDC* m_pRecorder;
   CString m_strPanes[6];
   int m_nInvalidations = 0;
-  std::ostream m_discard{nullptr};  // a stream without buffer: everything written is dropped
 };

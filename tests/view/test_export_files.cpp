@@ -6,16 +6,15 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/SettingsStore.h"
 #include "view/Export.h"
+#include "size_limit.h"
 
 namespace {
 
@@ -120,6 +119,7 @@ TEST_F(ExportFixture, StoredPreferencesAppliedButNeverWritten) {
   AfxGetSettings().Sync();
   EXPECT_EQ(Slurp(settings), before);
   EXPECT_EQ(Slurp(grid), gridBefore);
+  EXPECT_FALSE(AfxGetSettings().IsReadOnly());  // read-only only while the export ran
 }
 
 TEST_F(ExportFixture, Refusals) {
@@ -170,15 +170,11 @@ TEST_F(ExportFixture, AFailedWriteExitsOneNamingTheFile) {
     // A write cut short by the file size limit: the old file stays under the name.
     const std::string out = dir + "vorl_export_short" + ext;
     std::ofstream(out) << "old";
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 200;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int rc = Export({out, "--fill", "2", grid}, &err);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    int rc;
+    {
+      FileSizeLimit limit(200);
+      rc = Export({out, "--fill", "2", grid}, &err);
+    }
     EXPECT_EQ(rc, EXPORT_FAILED);
     EXPECT_EQ(err, "cannot write " + out + "\n");
     EXPECT_EQ(Slurp(out), "old");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "doc/CVorlDoc.h"
+#include "platform/CNullDC.h"
 #include "res/Resource.h"
 #include "view/CVorlView.h"
 
@@ -15,22 +16,13 @@ struct Figure {
 };
 
 // Records the rectangles drawn on it and the raster operation they were drawn with.
-class FakeDC : public CDC {
+class FakeDC : public CNullDC {
  public:
   explicit FakeDC(std::vector<Figure>* figures) : m_pFigures(figures) {}
-  int GetDeviceCaps(int) const override { return 0; }
   BOOL Rectangle(int x1, int y1, int x2, int y2) override {
     m_pFigures->push_back({CRect(x1, y1, x2, y2), m_nRop2});
     return TRUE;
   }
-  BOOL Polyline(const CPoint*, int) override { return TRUE; }
-  BOOL Polygon(const CPoint*, int) override { return TRUE; }
-  BOOL TextOut(int, int, const CString&) override { return TRUE; }
-  int IntersectClipRect(int, int, int, int) override { return SIMPLEREGION; }
-  int SelectClipRgn(std::nullptr_t) override { return SIMPLEREGION; }
-
- protected:
-  BOOL DoLineTo(int, int, int, int) override { return TRUE; }
 
  private:
   std::vector<Figure>* m_pFigures;

@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "dialogs/CFileDialog.h"
@@ -20,6 +18,7 @@
 #include "res/Resource.h"
 #include "view/Export.h"
 #include "draw_support.h"
+#include "size_limit.h"
 
 namespace {
 
@@ -140,18 +139,10 @@ TEST_F(PictureTest, FailedWriteLeavesNothingUnderTheName) {
     EXPECT_FALSE(f->view.SavePicture(bad));
   }
   // A write cut short (the file size limit) keeps the old file under the name.
+  SetRichState();
   {
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 512;
-    setrlimit(RLIMIT_FSIZE, &small);
-    SetRichState();
-    const bool ok = f->view.SavePicture(existing);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(ok);
+    FileSizeLimit limit(512);
+    EXPECT_FALSE(f->view.SavePicture(existing));
   }
   EXPECT_TRUE(std::filesystem::is_fifo(dir + "pipe.png"));
   EXPECT_TRUE(std::filesystem::is_directory(dir + "folder.png"));

@@ -70,6 +70,7 @@ class CScreenPass : public CViewHost {
     m_thread = std::thread([this, onDone = std::move(onDone)] {
       try {
         CRasterDC dc(&m_image);
+        dc.SetCancelFlag(&m_bCancel);  // also stops the context's own parallel drawing
         m_pView->OnDraw(&dc);
       } catch (...) {
         m_bFailed = true;  // out of memory, say: the picture is dropped
@@ -149,9 +150,10 @@ CViewWidget::CViewWidget(std::unique_ptr<CView> view, QWidget* parent)
   connect(&m_progressTimer, &QTimer::timeout, this, &CViewWidget::OnProgressTick);
 }
 
-// The pass is stopped and joined before anything it reads goes.
+// The passes are stopped and joined before anything they read goes.
 CViewWidget::~CViewWidget() {
   m_pPass.reset();
+  m_retired.clear();
   if (m_bCapture) releaseMouse();
   m_pView->OnDestroy();
   if (m_fnDestroyed) m_fnDestroyed(m_pView.get());
@@ -306,16 +308,23 @@ void CViewWidget::StartPass() {
   if (feedback) OnProgressTick();
 }
 
-// Stops and joins the running pass; its picture is dropped.
+// Stops the running pass; its picture is dropped. It stops drawing at once, but what it has to
+// free can take a while, so it is joined when it has ended rather than waited for here.
 void CViewWidget::StopPass() {
   if (!m_pPass) return;
   m_pPass->Cancel();
-  m_pPass.reset();
+  m_retired.push_back(std::move(m_pPass));
+}
+
+// Joins the stopped passes that have ended.
+void CViewWidget::ReapStoppedPasses() {
+  std::erase_if(m_retired, [](const std::unique_ptr<CScreenPass>& p) { return p->Ended(); });
 }
 
 // A pass has ended: its picture goes on screen unless it was stopped. In a paint the picture is
 // shown by that paint.
 void CViewWidget::OnPassFinished(unsigned serial, bool inPaint) {
+  ReapStoppedPasses();
   if (!m_pPass || serial != m_nPassSerial || !m_pPass->Ended()) return;
   std::unique_ptr<CScreenPass> pass = std::move(m_pPass);
   pass->Join();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/CView.h"
 
@@ -44,7 +45,7 @@ class CViewWidget : public QWidget, public CViewHost {
   const QImage& BackingImage() const { return m_backing; }
   // The last finished picture (the background before the first).
   const QImage& Picture() const { return m_picture; }
-  // A screen pass is running on its thread.
+  // A screen pass is running on its thread (one that was stopped may still be ending).
   bool IsPassRunning() const { return m_pPass != nullptr; }
   // Threads of screen passes running now, in all windows.
   static int RunningPassThreads();
@@ -93,6 +94,7 @@ class CViewWidget : public QWidget, public CViewHost {
   void EnsureBacking();
   void StartPass();
   void StopPass();
+  void ReapStoppedPasses();
   void OnPassFinished(unsigned serial, bool inPaint);
   void ShowPicture(QImage picture);
   void OnProgressTick();
@@ -111,6 +113,7 @@ class CViewWidget : public QWidget, public CViewHost {
   QImage m_backing;  // on screen: the picture and what client DCs inverted over it
   bool m_bDirty = true;
   std::unique_ptr<CScreenPass> m_pPass;
+  std::vector<std::unique_ptr<CScreenPass>> m_retired;  // stopped, still ending on their threads
   unsigned m_nPassSerial = 0;
   int m_nInstantWaitMs = 50;
   QTimer m_progressTimer;

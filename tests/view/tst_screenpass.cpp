@@ -165,7 +165,7 @@ void TestScreenPass::escStopsThePass() {
   QCOMPARE(CViewWidget::RunningPassThreads(), 1);
   w.Key(Qt::Key_Escape);
   QVERIFY(!w.widget->IsPassRunning());
-  QCOMPARE(CViewWidget::RunningPassThreads(), 0);
+  QTRY_COMPARE(CViewWidget::RunningPassThreads(), 0);  // the stopped pass ends on its own
   QCOMPARE(w.panes[0], QString::fromUtf8(CViewWidget::kCancelledText));
   // Nothing of the stopped pass reaches the screen, later either.
   QTest::qWait(100);
@@ -190,13 +190,13 @@ void TestScreenPass::supersededPassRestartsFromTheNewState() {
   QTest::qWait(30);
   QVERIFY(w.widget->IsPassRunning());
   w.Change(kSlowPitch);  // stops the endless pass, starts the slow one
-  QCOMPARE(CViewWidget::RunningPassThreads(), 1);
+  QVERIFY(w.widget->IsPassRunning());
   QVERIFY(SamePixels(w.widget->BackingImage(), shown));
   w.Key(Qt::Key_Z, "z");  // a key as a change: the slow pass starts again from the new angle
   w.widget->repaint();
   QVERIFY(SamePixels(w.widget->BackingImage(), shown));
   QTRY_VERIFY_WITH_TIMEOUT(!w.widget->IsPassRunning(), 120000);
-  QCOMPARE(CViewWidget::RunningPassThreads(), 0);
+  QTRY_COMPARE(CViewWidget::RunningPassThreads(), 0);
   QCOMPARE(w.widget->DrawCount(), draws + 1);
   QVERIFY(SamePixels(w.widget->Picture(), ReferencePicture(*w.view, w.widget->DeviceSize())));
   QVERIFY(SamePixels(w.widget->BackingImage(), w.widget->Picture()));

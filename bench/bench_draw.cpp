@@ -1,7 +1,8 @@
 // One screen pass of a view at 800 x 600 on an image, for generated grids of 500 x 500 to
 // 4000 x 4000 points, every fill style, contours at the initial pitch, all overlays on; with
 // 1, 2 and 8 threads and all of the machine's (threads 0), so that ratios come from one run;
-// and the reduced pass a rotation drag draws.
+// and the reduced pass a rotation drag draws; and the view's own work with the row steps that
+// look for missing cells (a raster's), against the same grid through the text grid's steps.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -58,13 +59,14 @@ class CSinkDC : public CNullDC {
 };
 
 template <bool kNull>
-void Pass(benchmark::State& state, bool reduced = false) {
+void Pass(benchmark::State& state, bool reduced = false, bool holeSteps = false) {
   const int n = int(state.range(0));
   const int fill = int(state.range(1));
   const int threads = state.range(2) > 0 ? int(state.range(2)) : HardwareThreads();
   SetParallelThreads(threads);
   state.counters["threads"] = threads;
   CVorlDoc& doc = const_cast<CVorlDoc&>(Grid(n));
+  doc.m_bHasMissing = holeSteps;  // no cell is missing: only the cost of looking
   CHeadlessHost host(800, 600);
   CVorlView view;
   view.m_pDocument = &doc;
@@ -96,12 +98,14 @@ void Pass(benchmark::State& state, bool reduced = false) {
   state.counters["ns_per_cell"] = ns / (double(state.iterations()) * cells);
   view.m_pHost = nullptr;
   view.m_pDocument = nullptr;
+  doc.m_bHasMissing = false;
   SetParallelThreads(0);
 }
 
 void BM_ScreenPass(benchmark::State& state) { Pass<false>(state); }
 void BM_ViewOnly(benchmark::State& state) { Pass<true>(state); }
 void BM_RotateDragPass(benchmark::State& state) { Pass<false>(state, true); }
+void BM_ViewOnlyHoleSteps(benchmark::State& state) { Pass<true>(state, false, true); }
 
 BENCHMARK(BM_ScreenPass)
     ->ArgNames({"n", "fill", "threads"})
@@ -115,6 +119,10 @@ BENCHMARK(BM_RotateDragPass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ViewOnly)
+    ->ArgNames({"n", "fill", "threads"})
+    ->ArgsProduct({{1000}, {0, 1, 2, 3}, {1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOnlyHoleSteps)
     ->ArgNames({"n", "fill", "threads"})
     ->ArgsProduct({{1000}, {0, 1, 2, 3}, {1}})
     ->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -18,8 +19,9 @@ std::atomic<int> g_nThreads{0};  // 0: not set, the default applies
 // Set while a thread runs parts: a loop started from inside a part runs inline.
 thread_local bool t_bInPart = false;
 
-// Release/acquire pairs around the hand-over to the pool, in this file's own code, so that the
-// thread sanitizer sees what the pool's internal locking already guarantees.
+// Release/acquire pairs around the hand-over to the pool, in this file's own code: the pool's
+// own locking already orders the hand-over, but the thread sanitizer cannot see it, as the
+// distribution's Qt is not instrumented.
 std::atomic<unsigned> g_nHandOver{0};
 
 int DefaultThreads() {
@@ -72,6 +74,21 @@ void WorkOn(Run& run) {
   }
   t_bInPart = wasInPart;
 }
+
+// A helper's task: works on the run's parts like the caller. The acquire at the start of run()
+// pairs with the release before the pool is handed the task.
+class Helper : public QRunnable {
+ public:
+  explicit Helper(std::shared_ptr<Run> run) : m_run(std::move(run)) {}
+  void run() override {
+    g_nHandOver.load(std::memory_order_acquire);
+    WorkOn(*m_run);
+    m_run.reset();
+  }
+
+ private:
+  std::shared_ptr<Run> m_run;
+};
 
 }  // namespace
 
@@ -128,13 +145,10 @@ void ParallelRun(std::size_t parts, const std::function<void(std::size_t)>& fn) 
   const std::size_t helpers = std::min(parts, threads) - 1;
   QThreadPool& pool = Pool();
   if (pool.maxThreadCount() < int(threads) - 1) pool.setMaxThreadCount(int(threads) - 1);
+  std::vector<Helper*> tasks(helpers);
+  for (Helper*& task : tasks) task = new Helper(run);  // the pool deletes each after its run()
   g_nHandOver.fetch_add(1, std::memory_order_acq_rel);
-  for (std::size_t i = 0; i < helpers; ++i) {
-    pool.start([run] {
-      g_nHandOver.load(std::memory_order_acquire);
-      WorkOn(*run);
-    });
-  }
+  for (Helper* task : tasks) pool.start(task);
   WorkOn(*run);
   std::unique_lock<std::mutex> lock(run->mutex);
   run->finished.wait(lock, [&] { return run->done == run->parts; });

@@ -3,6 +3,7 @@
 // 2000 x 2000 grid in every fill style.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -17,7 +18,9 @@ namespace {
 const int kThreadCounts[] = {1, 2, 7, 0};  // 0: the machine's
 
 struct ExportThreads : ::testing::Test {
-  std::string dir = ::testing::TempDir();
+  // A folder of this run's own: runs side by side never share a grid.
+  QTemporaryDir tmp;
+  std::string dir = tmp.path().toStdString() + "/";
   std::string settings = dir + "vorl_threads_settings.ini";
 
   void SetUp() override {

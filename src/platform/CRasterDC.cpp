@@ -792,10 +792,11 @@ struct CRasterDC::Recording {
     return n;
   }
   void Release() {
-    masks = {};
-    others = {};
-    pts = {};
-    for (auto& b : bands) b = {};
+    // Swapped with empty vectors: assigning {} would keep the memory.
+    std::vector<Masks>().swap(masks);
+    std::vector<Other>().swap(others);
+    std::vector<Pt>().swap(pts);
+    for (auto& b : bands) std::vector<Fig>().swap(b);
   }
 };
 

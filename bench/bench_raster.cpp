@@ -1,11 +1,14 @@
 // A screen pass of a million sub-pixel cells through the raster and the QPainter device
 // contexts on an 800 x 600 image: one polygon (or closed polyline) per cell, with a brush
 // and pen created, selected, used, deselected and deleted per cell as the mesh pass does.
+// BM_RasterParts draws the same cells in parts of rows through the raster context's parallel
+// drawing, with 1, 2, 8 and all threads (0).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "platform/CQtDC.h"
 #include "platform/CRasterDC.h"
+#include "platform/Parallel.h"
 #include "res/Convert.h"
 
 namespace {
@@ -45,12 +49,10 @@ void Screen(CDC& dc) {
 
 enum Style { kOutline, kBackground, kFullColour, kShading };
 
-void DrawCells(CDC& dc, Style style) {
+// Rows j0 .. j1 - 1 of cells.
+void DrawRows(CDC& dc, Style style, int j0, int j1) {
   const std::vector<CPoint>& c = Corners();
-  Screen(dc);
-  CPen fore(PS_SOLID, 0, RGB(255, 255, 255));
-  CPen* oldPen = dc.SelectObject(&fore);
-  for (int j = 0; j < kN; ++j)
+  for (int j = j0; j < j1; ++j)
     for (int i = 0; i < kN; ++i) {
       const std::size_t k = std::size_t(j) * (kN + 1) + i;
       CPoint q[5] = {c[k], c[k + 1], c[k + kN + 2], c[k + kN + 1], c[k]};
@@ -76,6 +78,13 @@ void DrawCells(CDC& dc, Style style) {
       brush.DeleteObject();
       pen.DeleteObject();
     }
+}
+
+void DrawCells(CDC& dc, Style style) {
+  Screen(dc);
+  CPen fore(PS_SOLID, 0, RGB(255, 255, 255));
+  CPen* oldPen = dc.SelectObject(&fore);
+  DrawRows(dc, style, 0, kN);
   dc.SelectObject(oldPen);
 }
 
@@ -89,6 +98,29 @@ void BM_Raster(benchmark::State& state) {
     benchmark::DoNotOptimize(image.constBits());
   }
   state.SetLabel("ms per 1M-cell pass");
+}
+
+void BM_RasterParts(benchmark::State& state) {
+  QImage image(kW, kH, QImage::Format_RGB32);
+  Corners();
+  const int threads = state.range(1) > 0 ? int(state.range(1)) : HardwareThreads();
+  SetParallelThreads(threads);
+  constexpr int kRowsPerPart = 16;
+  for (auto _ : state) {
+    image.fill(0xFF000000u);
+    CRasterDC dc(&image);
+    Screen(dc);
+    CPen fore(PS_SOLID, 0, RGB(255, 255, 255));
+    CPen* oldPen = dc.SelectObject(&fore);
+    dc.DrawParts((kN + kRowsPerPart - 1) / kRowsPerPart, [&](std::size_t part, CDC* pDC) {
+      const int j0 = int(part) * kRowsPerPart;
+      DrawRows(*pDC, Style(state.range(0)), j0, std::min(j0 + kRowsPerPart, kN));
+    });
+    dc.SelectObject(oldPen);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["threads"] = threads;
+  SetParallelThreads(0);
 }
 
 void BM_QPainter(benchmark::State& state) {
@@ -109,6 +141,11 @@ void BM_QPainter(benchmark::State& state) {
 
 // 0 outline (closed polylines), 1 background, 2 full colour, 3 flat shading (polygons).
 BENCHMARK(BM_Raster)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterParts)
+    ->ArgNames({"style", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2, 8, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_QPainter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

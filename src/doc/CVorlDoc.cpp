@@ -1,6 +1,10 @@
 #include "doc/CVorlDoc.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -22,18 +26,54 @@ std::uint64_t PhysicalMemory() {
 }
 
 // Throws CMemoryException unless count objects of size bytes (besides `held` bytes already in
-// use) fit both the address space and the machine's physical memory. Memory that is promised
-// but cannot be backed would be reported only when the cells are written, by the system
-// ending the process, so such a request is refused up front.
+// use) fit both the address space and the memory available now. Memory that is promised but
+// cannot be backed would be reported only when the cells are written, by the system ending the
+// process, so such a request is refused up front; and a small file that describes a huge grid
+// must not take the memory the rest of the machine is using.
 void CheckAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held) {
   const std::uint64_t maxBytes = std::numeric_limits<std::size_t>::max() / 2;
   if (count > maxBytes / size) throw CMemoryException();
-  std::uint64_t bytes = count * size;
-  std::uint64_t phys = PhysicalMemory();
-  if (phys != 0 && (bytes > phys || held > phys - bytes)) throw CMemoryException();
+  if (!FitsAvailableMemory(count * size, held, AvailableMemory())) throw CMemoryException();
 }
 
 }  // namespace
+
+std::uint64_t ParseMemAvailable(const char* meminfo) {
+  // "MemAvailable:   12345678 kB" on a line of its own.
+  for (const char* line = meminfo; line && *line;) {
+    if (std::strncmp(line, "MemAvailable:", 13) == 0) {
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long kb = std::strtoull(line + 13, &end, 10);
+      if (end == line + 13 || errno != 0) return 0;
+      while (*end == ' ' || *end == '\t') ++end;
+      if (std::strncmp(end, "kB", 2) != 0) return 0;
+      if (kb > std::numeric_limits<std::uint64_t>::max() / 1024) return 0;
+      return std::uint64_t(kb) * 1024;
+    }
+    line = std::strchr(line, '\n');
+    if (line) ++line;
+  }
+  return 0;
+}
+
+std::uint64_t AvailableMemory() {
+  // A few kilobytes; read whole in one go.
+  char text[16384];
+  std::size_t got = 0;
+  if (std::FILE* f = std::fopen("/proc/meminfo", "re")) {
+    got = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+  }
+  text[got] = '\0';
+  const std::uint64_t available = ParseMemAvailable(text);
+  return available != 0 ? available : PhysicalMemory();
+}
+
+bool FitsAvailableMemory(std::uint64_t bytes, std::uint64_t held, std::uint64_t available) {
+  if (available == 0) return true;  // unknown: the allocation itself decides
+  return bytes <= available && held <= available - bytes;
+}
 
 void CheckGridAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held) {
   CheckAllocation(count, size, held);

@@ -8,8 +8,16 @@
 #include "platform/CDocument.h"
 
 // Throws CMemoryException unless count objects of size bytes (besides `held` bytes already in
-// use) can be held in memory: the refusal the loader applies before it obtains the cells.
+// use) fit in the memory available now: the refusal the loader applies before it obtains the
+// cells.
 void CheckGridAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held);
+// The memory available now (MemAvailable of /proc/meminfo), else the physical memory; 0 when
+// neither is known.
+std::uint64_t AvailableMemory();
+// MemAvailable of a /proc/meminfo text, in bytes; 0 when it has none.
+std::uint64_t ParseMemAvailable(const char* meminfo);
+// True when bytes more, besides held bytes already in use, fit into available (0: unknown).
+bool FitsAvailableMemory(std::uint64_t bytes, std::uint64_t held, std::uint64_t available);
 
 class CVorlDoc : public CDocument {
  public:

@@ -65,6 +65,12 @@ struct BlockOp {
   }
   void Px(int x, int y) const { *m |= std::uint64_t(1) << (y * kBlock + x); }
 };
+// The 2 x 2 corner of a block's mask (bit 2y + x) and back.
+inline std::uint32_t Pack2(std::uint64_t m) { return std::uint32_t((m & 3) | (m >> (kBlock - 2) & 12)); }
+inline std::uint64_t Spread2(std::uint32_t m) {
+  return std::uint64_t(m & 3) | std::uint64_t(m & 12) << (kBlock - 2);
+}
+
 // Index of a segment from a to b inside a block: three bits per coordinate.
 inline unsigned BlockIndex(int ax, int ay, int bx, int by) {
   return unsigned(ax | ay << 3 | bx << 6 | by << 9);
@@ -306,6 +312,9 @@ struct CRasterDC::SmallTables {
   };
   Entry block[1 << 12];
   std::uint8_t line2[16], edge2[16];
+  // A quadrilateral in a 2 x 2 block, by its corners (two bits each, x | y << 1, corner i at
+  // bit 2i): its outline and fill, outline | inside << 4.
+  std::uint8_t quad2[256];
 };
 
 const CRasterDC::SmallTables& CRasterDC::Small() {
@@ -328,9 +337,17 @@ const CRasterDC::SmallTables& CRasterDC::Small() {
           }
     for (unsigned i = 0; i < 16; ++i) {
       const SmallTables::Entry& e = t.block[BlockIndex(i & 1, i >> 1 & 1, i >> 2 & 1, i >> 3)];
-      auto pack = [](std::uint64_t m) { return std::uint8_t((m & 3) | (m >> (kBlock - 2) & 12)); };
-      t.line2[i] = pack(e.line);
-      t.edge2[i] = pack(e.edge);
+      t.line2[i] = std::uint8_t(Pack2(e.line));
+      t.edge2[i] = std::uint8_t(Pack2(e.edge));
+    }
+    for (unsigned q = 0; q < 256; ++q) {
+      unsigned outline = 0, inside = 0;
+      for (unsigned k = 0; k < 4; ++k) {
+        const unsigned a = q >> (2 * k) & 3, b = q >> (2 * ((k + 1) & 3)) & 3;
+        outline |= t.line2[a | b << 2];
+        inside ^= t.edge2[a | b << 2];
+      }
+      t.quad2[q] = std::uint8_t(outline | inside << 4);
     }
     return t;
   }();
@@ -355,6 +372,15 @@ bool CRasterDC::BlockOf(const Pt* p, int n, bool closed, bool fill, Block* out) 
   if (w == 0 && h == 0) return true;
   const SmallTables& tab = Small();
   if (w <= 1 && h <= 1) {
+    // A cell's quadrilateral, as a polygon or as a polyline back to its start: one look-up.
+    if (n == 4 + !closed && (closed || (p[4].x == p[0].x && p[4].y == p[0].y))) {
+      unsigned q = 0;
+      for (int i = 0; i < 4; ++i) q |= unsigned((p[i].x - l) | (p[i].y - t) << 1) << (2 * i);
+      const unsigned m = tab.quad2[q];
+      out->outline = Spread2(m & 15);
+      out->inside = fill ? Spread2(m >> 4) : 0;
+      return true;
+    }
     unsigned outline = 0, inside = 0;
     auto segment = [&](const Pt& a, const Pt& e) {
       const unsigned i = unsigned((a.x - l) | (a.y - t) << 1 | (e.x - l) << 2 | (e.y - t) << 3);
@@ -363,9 +389,8 @@ bool CRasterDC::BlockOf(const Pt* p, int n, bool closed, bool fill, Block* out) 
     };
     for (int i = 0; i + 1 < n; ++i) segment(p[i], p[i + 1]);
     if (closed) segment(p[n - 1], p[0]);
-    auto spread = [](unsigned m) { return std::uint64_t(m & 3) | std::uint64_t(m & 12) << (kBlock - 2); };
-    out->outline = spread(outline);
-    out->inside = fill ? spread(inside) : 0;
+    out->outline = Spread2(outline);
+    out->inside = fill ? Spread2(inside) : 0;
     return true;
   }
   std::uint64_t outline = 0, inside = 0;
@@ -711,12 +736,19 @@ int CRasterDC::SelectClipRgn(std::nullptr_t) {
 // pixels, others as their points, with the pen and brush they were drawn with; and for every
 // band of scanlines the figures that may touch it.
 struct CRasterDC::Recording {
+  // 24 bytes: most figures of a dense pass are blocks of 2 x 2 pixels, whose masks fit ext.
+  enum Kind : std::uint8_t { kBlock2, kBlock8, kOther };
   struct Fig {
     std::uint32_t pen, brush;
-    std::int32_t l, t;  // a block's origin; other figures: l indexes others
-    std::uint64_t outline, inside;
+    std::int32_t l, t;  // a block's origin
+    std::uint32_t ext;  // kBlock2: outline | inside << 4 (bit 2y + x); else an index into
+                        // masks or others
     std::uint8_t w, h;
-    bool block, invert;
+    Kind kind;
+    bool invert;
+  };
+  struct Masks {
+    std::uint64_t outline, inside;
   };
   struct Other {
     std::uint32_t first, count;  // the points in pts
@@ -726,6 +758,7 @@ struct CRasterDC::Recording {
   };
   const std::vector<int>* pBandTops = nullptr;  // first row of every band, ascending
   std::vector<Fig> figs;
+  std::vector<Masks> masks;
   std::vector<Other> others;
   std::vector<Pt> pts;
   std::vector<std::vector<std::uint32_t>> bands;
@@ -733,14 +766,31 @@ struct CRasterDC::Recording {
 
   void Clear() {
     figs.clear();
+    masks.clear();
     others.clear();
     pts.clear();
     for (auto& b : bands) b.clear();
     nBandEntries = 0;
   }
   std::size_t Bytes() const {
-    return figs.size() * sizeof(Fig) + others.size() * sizeof(Other) + pts.size() * sizeof(Pt) +
+    return figs.size() * sizeof(Fig) + masks.size() * sizeof(Masks) +
+           others.size() * sizeof(Other) + pts.size() * sizeof(Pt) +
            nBandEntries * sizeof(std::uint32_t);
+  }
+  // The memory held, used or not.
+  std::size_t Capacity() const {
+    std::size_t n = figs.capacity() * sizeof(Fig) + masks.capacity() * sizeof(Masks) +
+                    others.capacity() * sizeof(Other) + pts.capacity() * sizeof(Pt);
+    for (const auto& b : bands) n += b.capacity() * sizeof(std::uint32_t);
+    return n;
+  }
+  void Release() {
+    figs = {};
+    masks = {};
+    others = {};
+    pts = {};
+    for (auto& b : bands) b = {};
+    nBandEntries = 0;
   }
   std::size_t BandOf(int y) const {
     const std::vector<int>& tops = *pBandTops;
@@ -780,16 +830,15 @@ CRasterDC::CRasterDC(const CRasterDC& target, const Box& band) : CRasterDC(targe
 
 void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
   Recording& rec = *m_pRecording;
-  Recording::Fig f{m_penPx, m_brushPx, 0, 0, 0, 0, 0, 0, false, m_nRop2 == R2_NOT};
+  Recording::Fig f{m_penPx, m_brushPx, 0, 0, 0, 0, 0, Recording::kOther, m_nRop2 == R2_NOT};
   std::int64_t top, bottom, left, right;  // the pixels the figure may touch
   Block blk;
-  if (m_penPixels == 0 && m_bBlockTables && BlockOf(p, n, closed, fill, &blk)) {
+  const bool block = m_penPixels == 0 && m_bBlockTables && BlockOf(p, n, closed, fill, &blk);
+  if (block) {
     const std::uint64_t m = blk.outline | blk.inside;
     if (m == 0) return;  // draws nothing
-    f.block = true;
     f.l = blk.l, f.t = blk.t;
     f.w = std::uint8_t(blk.w), f.h = std::uint8_t(blk.h);
-    f.outline = blk.outline, f.inside = blk.inside;
     top = blk.t + __builtin_ctzll(m) / kBlock;
     bottom = blk.t + (63 - __builtin_clzll(m)) / kBlock;
     left = blk.l;
@@ -809,8 +858,15 @@ void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
   top = std::max<std::int64_t>(top, m_clip.t);
   bottom = std::min<std::int64_t>(bottom, m_clip.b - 1);
   if (top > bottom || right < m_clip.l || left >= m_clip.r) return;  // outside the clip
-  if (!f.block) {
-    f.l = std::int32_t(rec.others.size());
+  if (block && blk.w <= 1 && blk.h <= 1) {
+    f.kind = Recording::kBlock2;
+    f.ext = Pack2(blk.outline) | Pack2(blk.inside) << 4;
+  } else if (block) {
+    f.kind = Recording::kBlock8;
+    f.ext = std::uint32_t(rec.masks.size());
+    rec.masks.push_back(Recording::Masks{blk.outline, blk.inside});
+  } else {
+    f.ext = std::uint32_t(rec.others.size());
     rec.others.push_back(Recording::Other{std::uint32_t(rec.pts.size()), std::uint32_t(n), m_nRop2,
                                           m_penPixels, m_strokeWidth, closed, fill});
     rec.pts.insert(rec.pts.end(), p, p + n);
@@ -826,11 +882,17 @@ void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
 void CRasterDC::Replay(const Recording& rec, std::size_t band) {
   for (const std::uint32_t index : rec.bands[band]) {
     const Recording::Fig& f = rec.figs[index];
-    if (f.block) {
-      DrawBlock(Block{f.l, f.t, f.w, f.h, f.outline, f.inside}, f.pen, f.brush, f.invert);
+    if (f.kind == Recording::kBlock2) {
+      DrawBlock(Block{f.l, f.t, f.w, f.h, Spread2(f.ext & 15), Spread2(f.ext >> 4)}, f.pen,
+                f.brush, f.invert);
       continue;
     }
-    const Recording::Other& o = rec.others[std::size_t(f.l)];
+    if (f.kind == Recording::kBlock8) {
+      const Recording::Masks& m = rec.masks[f.ext];
+      DrawBlock(Block{f.l, f.t, f.w, f.h, m.outline, m.inside}, f.pen, f.brush, f.invert);
+      continue;
+    }
+    const Recording::Other& o = rec.others[f.ext];
     m_penPx = f.pen;
     m_brushPx = f.brush;
     m_nRop2 = o.rop2;
@@ -858,8 +920,8 @@ void CRasterDC::DrawParts(std::size_t parts, const std::function<void(std::size_
   // Parts are recorded a wave at a time: the threads take the next part in order until the
   // wave's figures fill their memory budget, so that the parts recorded are always the next
   // ones in order. Then the bands draw them.
-  constexpr std::size_t kWaveBytes = std::size_t(48) << 20;
-  const std::size_t maxWave = std::min(parts, threads * 64);
+  constexpr std::size_t kWaveBytes = std::size_t(16) << 20;
+  const std::size_t maxWave = std::min(parts, threads * 16);
   std::vector<Recording> recs(maxWave);
   for (Recording& rec : recs) {
     rec.pBandTops = &tops;
@@ -889,5 +951,11 @@ void CRasterDC::DrawParts(std::size_t parts, const std::function<void(std::size_
       for (std::size_t i = 0; i < count; ++i) dc.Replay(recs[i], b);
     });
     first += count;
+    // The recordings keep their memory for the next wave, but no more than about two waves' worth.
+    std::size_t held = 0;
+    for (Recording& rec : recs) {
+      held += rec.Capacity();
+      if (held > 2 * kWaveBytes) rec.Release();
+    }
   }
 }

@@ -2,12 +2,18 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include <QtGlobal>
 
 #include "res/Types.h"
 
 class QSettings;
 
-// Per-user settings: QSettings rooted at organisation "registry key", application name.
+// Per-user settings: QSettings rooted at organisation "registry key", application name. The
+// store's file is read and written only when it is a regular file (or a link to one); a file
+// with lines that cannot be read keeps the values it has, and is copied to NAME.bak before it
+// is first rewritten. What the store does not do is said once on stderr.
 class CSettingsStore {
  public:
   CSettingsStore();
@@ -29,10 +35,21 @@ class CSettingsStore {
   QSettings* Settings() const { return m_pSettings.get(); }
 
  private:
+  static constexpr qint64 kMaxStoreBytes = 1 << 20;  // far beyond any store this program writes
+  void Root(const std::string& file);
+  bool KeepBackup();
+  void Say(const std::string& text);
   bool Readable() const;
+  bool Writable() const;
+  bool PrepareWrite();
 
   std::unique_ptr<QSettings> m_pSettings;
+  std::string m_strPath;
   bool m_bReadOnly = false;
+  bool m_bNoWrite = false;    // the file is read but must not be written
+  bool m_bPartial = false;    // some lines of the file could not be read
+  bool m_bBackedUp = false;   // NAME.bak holds the file as it was
+  bool m_bSaid = false;       // the one line on stderr was written
   bool m_bOwnFolder = false;  // rooted by SetRegistryKey: RemoveAll may remove the folder
 };
 

@@ -66,6 +66,11 @@ class CVorlView : public CView {
   ContourPass PrepareContours(const COLORREF* ramp, CPen* pContourPen);
   // Contour lines of one cell, level by level; called by the mesh pass after each cell.
   void DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass);
+  // The same, except that nothing is drawn when allDots(), asked once a level is found to cross
+  // the cell, says that every line of the cell falls on one point (raster back-end only).
+  template <class AllDots>
+  void DrawCellContoursUnless(CDC* pDC, const MeshCell& cell, const ContourPass& pass,
+                              AllDots&& allDots);
   // The line of one level through one cell.
   void DrawLevelLine(CDC* pDC, const MeshCell& cell, double L, const ContourPass& pass);
   // The levels first, first + pitch, ... (repeated addition) up to the last level bound, into

@@ -52,7 +52,7 @@ void CommandStepDown(double& angle) {
 double WrapAngle(double angle) {
   double a = std::fmod(angle, kUpperWrap);
   if (a < kLowerWrap) a += kUpperWrap;
-  if (!(a < kUpperWrap)) a = kLowerWrap;  // also NaN  // a tiny negative remainder rounds up to 360
+  if (!(a < kUpperWrap)) a = kLowerWrap;  // a tiny negative remainder rounds up to 360; NaN
   return a;
 }
 

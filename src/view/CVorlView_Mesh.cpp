@@ -110,13 +110,16 @@ struct MeshPass {
   bool skipInvisible;
 };
 
-// Cells per part of the pass: enough to outweigh handing a part to a thread.
-constexpr std::int64_t kCellsPerPart = 16384;
+// Figures (cells and their contour lines) per part of the pass: enough to outweigh handing a
+// part to a thread, few enough to keep a part's recorded figures small.
+constexpr double kFiguresPerPart = 16384;
+constexpr std::int64_t kMinCellsPerPart = 16;
 
 MeshGrid VisibleCells(const CVorlView& view);
 template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
-                 std::int32_t r, std::int32_t rNext);
+                 std::int32_t r, std::int32_t rNext, std::int32_t cFrom, std::int32_t cTo);
+double LinesPerCell(const MeshPass& pass);
 void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
               const double* R);
 bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
@@ -176,30 +179,38 @@ void CVorlView::DrawMesh(CDC* pDC) {
                 m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale, pDC->IsRaster()};
   pass.drawsCells = pass.fill.DrawsCells();
   pass.contours.bSkipDots = pass.skipInvisible;
-  // Parts of whole rows (of the rows the pass takes): each part draws its rows in order, as
-  // one loop over all rows would.
+  // Parts of the cells the pass takes, in order, each a run of whole or partial rows that it
+  // draws as one loop over all cells would; the more contour lines a cell has, the fewer cells
+  // to a part, so that a part's recorded figures stay small.
   const MeshGrid& g = pass.grid;
-  if (g.rEnd > g.rBegin) {
+  if (g.rEnd > g.rBegin && g.cEnd > g.cBegin) {
     const std::int64_t k = g.stride;
     const std::int64_t rows = (std::int64_t(g.rEnd) - g.rBegin + k - 1) / k;
-    const std::int64_t cols = std::max<std::int64_t>((std::int64_t(g.cEnd) - g.cBegin + k - 1) / k, 1);
-    const std::int64_t rowsPerPart = std::max<std::int64_t>(kCellsPerPart / cols, 1);
-    const std::size_t parts = std::size_t((rows + rowsPerPart - 1) / rowsPerPart);
-    std::atomic<std::int64_t> rowsDone{0};
+    const std::int64_t cols = (std::int64_t(g.cEnd) - g.cBegin + k - 1) / k;
+    const std::int64_t cells = rows * cols;
+    const std::int64_t perPart = std::max<std::int64_t>(
+        kMinCellsPerPart, std::int64_t(kFiguresPerPart / (1 + LinesPerCell(pass))));
+    const std::size_t parts = std::size_t((cells + perPart - 1) / perPart);
+    std::atomic<std::int64_t> cellsDone{0};
     pDC->DrawParts(parts, [&](std::size_t part, CDC* pPartDC) {
       CornerCache corners(m_dRot, m_dScale);
-      const std::int64_t i0 = std::int64_t(part) * rowsPerPart;
-      const std::int64_t i1 = std::min<std::int64_t>(i0 + rowsPerPart, rows);
-      for (std::int64_t i = i0; i < i1; ++i) {
-        // A screen pass may be stopped: asked at each row, and within a row by DrawMeshRow.
-        PassProgress(rowsDone.fetch_add(1, std::memory_order_relaxed), rows);
+      const std::int64_t end = std::min<std::int64_t>((std::int64_t(part) + 1) * perPart, cells);
+      for (std::int64_t i = std::int64_t(part) * perPart, next; i < end; i = next) {
+        // A screen pass may be stopped: asked at each run of a row, and within it by DrawMeshRow.
+        PassProgress(cellsDone.load(std::memory_order_relaxed), cells);
         if (PassCancelled()) break;
-        const std::int32_t r = std::int32_t(g.rBegin + i * k);
+        const std::int64_t row = i / cols, j0 = i % cols, j1 = std::min(cols, j0 + (end - i));
+        next = i + (j1 - j0);
+        const std::int32_t r = std::int32_t(g.rBegin + row * k);
+        const std::int32_t rNext = g.Next(r, g.rEnd);
+        const std::int32_t c0 = std::int32_t(g.cBegin + j0 * k);
+        const std::int32_t c1 = j1 == cols ? g.cEnd : std::int32_t(g.cBegin + j1 * k);
         // Only a grid with missing cells takes the row steps that look for them.
         if (pass.hasHoles)
-          DrawMeshRow<true>(pPartDC, *this, pass, corners, r, g.Next(r, g.rEnd));
+          DrawMeshRow<true>(pPartDC, *this, pass, corners, r, rNext, c0, c1);
         else
-          DrawMeshRow<false>(pPartDC, *this, pass, corners, r, g.Next(r, g.rEnd));
+          DrawMeshRow<false>(pPartDC, *this, pass, corners, r, rNext, c0, c1);
+        cellsDone.fetch_add(j1 - j0, std::memory_order_relaxed);
       }
     });
   }
@@ -249,7 +260,7 @@ MeshGrid VisibleCells(const CVorlView& view) {
 // c' the column the pass takes after c. With kHoles a cell with a missing corner is left out.
 template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
-                 std::int32_t r, std::int32_t rNext) {
+                 std::int32_t r, std::int32_t rNext, std::int32_t cFrom, std::int32_t cTo) {
   const MeshGrid& g = pass.grid;
   const double* row0 = g.data + std::size_t(r) * std::size_t(g.cols);
   const double* row1 = g.data + std::size_t(rNext) * std::size_t(g.cols);
@@ -259,7 +270,7 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
   corners.Forget();
   const double zC = pass.centerZ, zS = pass.zScale;
   constexpr std::int32_t kCancelCells = 16;  // cells between two questions whether to stop
-  for (std::int32_t c = g.cBegin, cNext; c < g.cEnd; c = cNext) {
+  for (std::int32_t c = cFrom, cNext; c < cTo; c = cNext) {
     if ((c - g.cBegin) % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
     cNext = g.Next(c, g.cEnd);
     const double w = cNext - c;
@@ -283,10 +294,13 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
     }
     if (!pass.drawsContours) continue;
     if (pass.skipInvisible) {
-      if (!projected) corners.ProjectUncached(&f);
-      if (ContoursOnOnePoint(f, corners.Scale())) continue;
+      view.DrawCellContoursUnless(pDC, cell, pass.contours, [&] {
+        if (!projected) corners.ProjectUncached(&f);
+        return ContoursOnOnePoint(f, corners.Scale());
+      });
+    } else {
+      view.DrawCellContours(pDC, cell, pass.contours);
     }
-    view.DrawCellContours(pDC, cell, pass.contours);
   }
 }
 
@@ -318,6 +332,31 @@ bool ContoursOnOnePoint(const CellFigure& f, double scale) {
     if (TruncToInt(lo - margin) != TruncToInt(hi + margin)) return false;
   }
   return true;
+}
+
+// The contour lines a cell of the pass crosses, on average over a lattice of sample cells.
+double LinesPerCell(const MeshPass& pass) {
+  const ContourPass& cp = pass.contours;
+  if (!pass.drawsContours || cp.nLevels == 0) return 0;
+  const MeshGrid& g = pass.grid;
+  constexpr int kSamples = 16;  // a side of the lattice
+  double sum = 0;
+  int count = 0;
+  for (int i = 0; i < kSamples; ++i)
+    for (int j = 0; j < kSamples; ++j) {
+      const std::int32_t r = g.rBegin + std::int32_t((std::int64_t(g.rEnd) - 1 - g.rBegin) * i / (kSamples - 1));
+      const std::int32_t c = g.cBegin + std::int32_t((std::int64_t(g.cEnd) - 1 - g.cBegin) * j / (kSamples - 1));
+      const double* row0 = g.data + std::size_t(r) * std::size_t(g.cols);
+      const double* row1 = g.data + std::size_t(g.Next(r, g.rEnd)) * std::size_t(g.cols);
+      const std::int32_t cNext = g.Next(c, g.cEnd);
+      const double v[4] = {row0[c], row0[cNext], row1[cNext], row1[c]};
+      const double lo = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+      const double hi = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+      const double lines = (hi - lo) * cp.dInvPitch;
+      if (std::isfinite(lines)) sum += std::min(lines, double(cp.nLevels));
+      ++count;
+    }
+  return sum / count;
 }
 
 void CornerCache::Project(CellFigure* f) {
@@ -441,17 +480,23 @@ const double* FirstLevelAtOrAbove(const ContourPass& pass, double lo) {
 
 }  // namespace
 
-void CVorlView::DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass) {
+template <class AllDots>
+void CVorlView::DrawCellContoursUnless(CDC* pDC, const MeshCell& cell, const ContourPass& pass,
+                                       AllDots&& allDots) {
   if (!(m_dContourPitch > 0)) return;
-  CPen* pPrevPen = nullptr;
-  if (!m_bContourColor) pPrevPen = pDC->SelectObject(pass.pContourPen);
-
   const LevelSpan span = SpanOf(cell);
   const double* end = pass.pLevels + pass.nLevels;
   const double* it = span.lo <= span.hi ? FirstLevelAtOrAbove(pass, span.lo) : end;
+  const bool any = it != end && (span.unbounded || *it < span.hi);
+  if (pass.bSkipDots && (!any || allDots())) return;
+  CPen* pPrevPen = nullptr;
+  if (!m_bContourColor) pPrevPen = pDC->SelectObject(pass.pContourPen);
   for (; it != end && (span.unbounded || *it < span.hi); ++it) DrawLevelLine(pDC, cell, *it, pass);
-
   if (pPrevPen) pDC->SelectObject(pPrevPen);
+}
+
+void CVorlView::DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass) {
+  DrawCellContoursUnless(pDC, cell, pass, [] { return false; });
 }
 
 // The line of level L through the cell: where L crosses its edges a-b, b-c, c-d and d-a, at

@@ -51,6 +51,48 @@ bool WriteTrace(const ExportOptions& o, CVorlView* pView, CHeadlessHost* pHost,
   return !out.fail();
 }
 
+// Counts the figures of a pass (texts among them) and stops the pass, by throwing, once there
+// are more than the limit.
+class CFigureCountDC : public CDC {
+ public:
+  struct Beyond {};
+  explicit CFigureCountDC(std::uint64_t limit) : m_nLimit(limit) { m_bPrinting = TRUE; }
+  int GetDeviceCaps(int index) const override {
+    return index == HORZSIZE ? m_nHorzMm : index == VERTSIZE ? m_nVertMm : 0;
+  }
+  BOOL Rectangle(int, int, int, int) override { return Count(); }
+  BOOL Polyline(const CPoint*, int) override { return Count(); }
+  BOOL Polygon(const CPoint*, int) override { return Count(); }
+  BOOL TextOut(int, int, const CString&) override { return Count(); }
+  int IntersectClipRect(int, int, int, int) override { return SIMPLEREGION; }
+  int SelectClipRgn(std::nullptr_t) override { return SIMPLEREGION; }
+  void SetPaper(int horzMm, int vertMm) { m_nHorzMm = horzMm, m_nVertMm = vertMm; }
+
+ protected:
+  BOOL DoLineTo(int, int, int, int) override { return Count(); }
+
+ private:
+  BOOL Count() {
+    if (++m_nCount > m_nLimit) throw Beyond();
+    return TRUE;
+  }
+  std::uint64_t m_nLimit;
+  std::uint64_t m_nCount = 0;
+  int m_nHorzMm = 0, m_nVertMm = 0;
+};
+
+// True when a printing pass of the view at the paper size draws no more than limit figures.
+bool FiguresWithin(const ExportOptions& o, CVorlView* pView, std::uint64_t limit) {
+  CFigureCountDC dc(limit);
+  dc.SetPaper(o.paperW, o.paperH);
+  try {
+    pView->OnDraw(&dc);
+  } catch (const CFigureCountDC::Beyond&) {
+    return false;
+  }
+  return true;
+}
+
 // Passes every write straight on to a file and remembers one that fell short: a full disk or a
 // file size limit can end a write part way without an error, and the writers of the picture
 // formats do not all look at the count.
@@ -130,6 +172,16 @@ QImage RenderViewImage(CVorlView* pView, int width, int height) {
 }
 
 bool WriteViewPicture(const ExportOptions& o, CVorlView* pView, std::string* error) {
+  // The PDF writer keeps a page's content in memory until the page ends: a pass of more
+  // figures than it can hold is refused before anything is written.
+  if (o.format == ExportOptions::Format::pdf && !FiguresWithin(o, pView, kMaxPdfFigures)) {
+    if (error)
+      *error = "cannot write " + o.out + ": the picture has more than " +
+               std::to_string(kMaxPdfFigures) +
+               " figures, more than a PDF page can hold here; write an SVG, or draw fewer "
+               "contour levels or a smaller range";
+    return false;
+  }
   auto write = [&](const std::string& path) {
     switch (o.format) {
       case ExportOptions::Format::png:

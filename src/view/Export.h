@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -25,10 +26,14 @@ std::string OpenFailureText(LoadStatus status, const std::string& reason);
 // One pass of the view on a white image of width x height, as the window shows it.
 QImage RenderViewImage(CVorlView* pView, int width, int height);
 
+// The most figures (figures and texts) a PDF page is written with: the PDF writer holds a
+// page's content in memory, about 60 bytes a figure.
+inline constexpr std::uint64_t kMaxPdfFigures = 16000000;
+
 // Writes one pass of the view as opts.format (PNG, SVG or PDF) at opts.width x opts.height to
 // opts.out through WriteFileWhole: a new file beside it replaces opts.out only when all of it
 // was written, so a failure leaves opts.out as it was; anything but a regular file under that
-// name (also behind a link) is refused. *error, when given, names the file and the reason of a
+// name (also behind a link) is refused, and so is a PDF of more than kMaxPdfFigures figures. *error, when given, names the file and the reason of a
 // failure. The view's host has that client size.
 bool WriteViewPicture(const ExportOptions& opts, CVorlView* pView, std::string* error = nullptr);
 

@@ -177,6 +177,31 @@ TEST(CVorlDoc, RefusesMoreCellsThanMemory) {
   EXPECT_EQ(status, LoadStatus::outOfMemory);
 }
 
+// The refusal compares with the memory available now, not with the machine's whole memory.
+TEST(CVorlDoc, RefusalLooksAtTheMemoryAvailableNow) {
+  const char meminfo[] =
+      "MemTotal:       24000000 kB\nMemFree:         1000000 kB\n"
+      "MemAvailable:    2000000 kB\nBuffers:          100000 kB\n";
+  EXPECT_EQ(ParseMemAvailable(meminfo), 2000000ull * 1024);
+  EXPECT_EQ(ParseMemAvailable("MemTotal: 5 kB\n"), 0u);
+  EXPECT_EQ(ParseMemAvailable("MemAvailable: lots\n"), 0u);
+  EXPECT_EQ(ParseMemAvailable(""), 0u);
+  const std::uint64_t avail = 2000000ull * 1024;
+  const struct {
+    std::uint64_t bytes, held;
+    bool fits;
+  } cases[] = {{avail, 0, true},          {avail + 1, 0, false}, {avail / 2, avail / 2, true},
+               {avail / 2, avail / 2 + 1, false}, {0, avail + 1, false},
+               {std::numeric_limits<std::uint64_t>::max(), 0, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FitsAvailableMemory(c.bytes, c.held, avail), c.fits) << c.bytes << " " << c.held;
+  EXPECT_TRUE(FitsAvailableMemory(std::uint64_t(1) << 60, 0, 0));  // unknown: not refused here
+  // On this machine: some memory is available, no more than it has.
+  const std::uint64_t now = AvailableMemory();
+  EXPECT_GT(now, 0u);
+  EXPECT_LE(now, std::uint64_t(::sysconf(_SC_PHYS_PAGES)) * std::uint64_t(::sysconf(_SC_PAGESIZE)));
+}
+
 // A refused load also clears a grid the document had before.
 TEST(CVorlDoc, RefusalLeavesNoGrid) {
   CVorlDoc doc;

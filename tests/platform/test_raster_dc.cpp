@@ -395,6 +395,7 @@ TEST_F(RasterDC, BlockTablesMatchGeneralScanConversion) {
       CPen pen(PS_SOLID, 0, RGB(rnd(256), rnd(256), rnd(256)));
       CBrush brush(RGB(rnd(256), rnd(256), rnd(256)));
       const int kind = rnd(8);
+      if (kind >= 4 && rnd(3) == 0) q[n - 1] = q[0];  // a polyline back to its start
       for (CRasterDC* dc : {&a, &b}) {
         dc->SelectObject(&pen);
         dc->SelectObject(&brush);

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -59,6 +63,113 @@ TEST_F(Settings, BadValuesAndFilesGiveDefaults) {
   CSettingsStore unrooted;
   EXPECT_EQ(unrooted.GetProfileInt("View", "Fill", 4), 4);
   EXPECT_FALSE(unrooted.WriteProfileInt("View", "Fill", 1));
+}
+
+// A line that cannot be read costs nothing else: every other value is read, and the first
+// rewrite keeps the file as it was beside it and says so once.
+TEST_F(Settings, UnreadableLineKeepsEveryOtherValue) {
+  const char original[] =
+      "[View]\nBackground=12345\nForeground=255\nLayer=5\njunk\nMeshBorder=0\n"
+      "MeshFilleStyle=2\nContourType=0\nContourColor=65280\n[Window]\nX=10\nWidth=700\n";
+  {
+    QFile f(QString::fromStdString(path()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(original);
+  }
+  testing::internal::CaptureStderr();
+  {
+    CSettingsStore s;
+    s.SetFile(path());
+    const struct {
+      const char* section;
+      const char* entry;
+      int value;
+    } read[] = {{"View", "Background", 12345}, {"View", "Foreground", 255},
+                {"View", "Layer", 5},          {"View", "MeshBorder", 0},
+                {"View", "MeshFilleStyle", 2}, {"View", "ContourType", 0},
+                {"View", "ContourColor", 65280}, {"Window", "X", 10},
+                {"Window", "Width", 700}};
+    for (const auto& r : read) EXPECT_EQ(s.GetProfileInt(r.section, r.entry, -1), r.value) << r.entry;
+    EXPECT_TRUE(s.WriteProfileInt("View", "Layer", 6));
+    EXPECT_TRUE(s.WriteProfileInt("Window", "Height", 500));
+    s.Sync();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(path() + ".bak"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  QFile bak(QString::fromStdString(path() + ".bak"));
+  ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+  EXPECT_EQ(bak.readAll(), QByteArray(original));
+  CSettingsStore again;
+  again.SetFile(path());
+  EXPECT_EQ(again.GetProfileInt("View", "Background", -1), 12345);
+  EXPECT_EQ(again.GetProfileInt("View", "Layer", -1), 6);
+  EXPECT_EQ(again.GetProfileInt("View", "ContourColor", -1), 65280);
+  EXPECT_EQ(again.GetProfileInt("Window", "Width", -1), 700);
+  EXPECT_EQ(again.GetProfileInt("Window", "Height", -1), 500);
+}
+
+// Only a regular file (or a link to one) is a store. A FIFO does not block, a link to a grid
+// is never written through, and each says so once.
+TEST_F(Settings, StoreThatIsNoRegularFileIsNeitherReadNorWritten) {
+  const std::string grid = (dir.path() + "/grid.txt").toStdString();
+  const QByteArray gridText = "1 2 3\n4 5 6\n";
+  {
+    QFile f(QString::fromStdString(grid));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(gridText);
+  }
+  const std::string fifo = (dir.path() + "/fifo.conf").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string toGrid = (dir.path() + "/grid.conf").toStdString();
+  ASSERT_EQ(::symlink(grid.c_str(), toGrid.c_str()), 0);
+  const std::string dangling = (dir.path() + "/dangling.conf").toStdString();
+  ASSERT_EQ(::symlink("nowhere", dangling.c_str()), 0);
+  for (const std::string& p : {fifo, toGrid, dangling, dir.path().toStdString()}) {
+    SCOPED_TRACE(p);
+    testing::internal::CaptureStderr();
+    {
+      CSettingsStore s;
+      s.SetFile(p);
+      EXPECT_EQ(s.GetProfileInt("View", "Layer", 7), 7);
+      EXPECT_FALSE(s.WriteProfileInt("View", "Layer", 3));
+      EXPECT_FALSE(s.WriteProfileInt("View", "Fill", 3));
+      s.Sync();
+      s.RemoveAll();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(p), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  QFile g(QString::fromStdString(grid));
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  EXPECT_EQ(g.readAll(), gridText);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(toGrid + ".bak")));
+  struct stat st {};
+  EXPECT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  // A link to a regular store is read and written through; the link stays.
+  const std::string real = (dir.path() + "/real.ini").toStdString();
+  const std::string link = (dir.path() + "/link.ini").toStdString();
+  {
+    QFile f(QString::fromStdString(real));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[View]\nLayer=1\n");
+  }
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  {
+    CSettingsStore s;
+    s.SetFile(link);
+    EXPECT_EQ(s.GetProfileInt("View", "Layer", 7), 1);
+    EXPECT_TRUE(s.WriteProfileInt("View", "Layer", 4));
+    s.Sync();
+  }
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  CSettingsStore s;
+  s.SetFile(real);
+  EXPECT_EQ(s.GetProfileInt("View", "Layer", 7), 4);
 }
 
 TEST_F(Settings, ReadOnlyDropsWrites) {

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -19,7 +20,9 @@
 namespace {
 
 struct ExportFixture : ::testing::Test {
-  std::string dir = ::testing::TempDir();
+  // A folder of this test's own: runs side by side never share a file.
+  QTemporaryDir tmp;
+  std::string dir = tmp.path().toStdString() + "/";
   std::string grid = dir + "vorl_export_grid.txt";
   std::string settings = dir + "vorl_export_settings.ini";
 
@@ -210,6 +213,28 @@ TEST_F(ExportFixture, SvgPicture) {
   EXPECT_EQ(img.pixel(75, 25) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
   EXPECT_EQ(img.pixel(10, 50) & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
   EXPECT_EQ(img.pixel(190, 90) & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
+}
+
+// A PDF page of more figures than the writer can hold is refused before anything is written;
+// the same picture streams as SVG.
+TEST_F(ExportFixture, PdfOfTooManyFiguresIsRefused) {
+  // 30 x 30 points rising by 1000 a column and 30000 a row: at pitch 1 each cell crosses some
+  // 31000 levels, about 26 million contour segments in all.
+  const std::string steep = dir + "vorl_export_steep.txt";
+  {
+    std::ofstream g(steep);
+    for (int r = 0; r < 30; ++r)
+      for (int c = 0; c < 30; ++c) g << (r * 30 + c) * 1000 << (c == 29 ? '\n' : ' ');
+  }
+  const std::string pdf = dir + "vorl_export_h.pdf";
+  std::ofstream(pdf) << "old";
+  std::string err;
+  EXPECT_EQ(Export({pdf, "--contour", "0,899000,1", steep}, &err), EXPORT_FAILED);
+  EXPECT_NE(err.find("cannot write " + pdf + ": the picture has more than 16000000 figures"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Slurp(pdf), "old");
+  std::remove(steep.c_str());
 }
 
 // Text that is not UTF-8 (a title option, a file name) reaches trace and picture as U+FFFD.

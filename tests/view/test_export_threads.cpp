@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "view/Export.h"
 #include "platform/Parallel.h"
 #include "platform/SettingsStore.h"
+#include "view/Export.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dialogs/CFileDialog.h"
 #include "doc/DocLoader.h"
@@ -33,7 +34,8 @@ std::string Slurp(const std::string& path) {
 
 // A 31 x 21 grid file loaded as the open command loads it, in a view of 320 x 240 pixels.
 struct PictureTest : ::testing::Test {
-  std::string dir = ::testing::TempDir() + "vorl_picture/";
+  // A folder of this process's own: other runs of the suite may work beside it.
+  std::string dir = ::testing::TempDir() + "vorl_picture_" + std::to_string(::getpid()) + "/";
   std::string grid = dir + "hills.txt";
   std::unique_ptr<drawtest::ViewFixture> f;
 
@@ -56,6 +58,8 @@ struct PictureTest : ::testing::Test {
     });
   }
   void TearDown() override {
+    f.reset();
+    std::filesystem::remove_all(dir);
     CFileDialog::SetHook({});
     AfxSetMessageBoxHook({});
   }

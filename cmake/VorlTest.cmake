@@ -15,9 +15,20 @@ function(vorl_add_test name)
   endif()
   target_compile_definitions(${name} PRIVATE VORL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                VORL_SAMPLES="${PROJECT_SOURCE_DIR}/samples"
+                                               VORL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                VORL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  vorl_test_environment(${name})
+endfunction()
+
+# The environment of a test run: the offscreen platform, a UTF-8 locale, and a temporary folder
+# of the test's own (GoogleTest's TempDir and QTemporaryDir), so that tests running at the same
+# time, here or in another build, never share a file name.
+function(vorl_test_environment test)
+  set(tmp ${CMAKE_CURRENT_BINARY_DIR}/tmp/${test})
+  file(MAKE_DIRECTORY ${tmp})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TEST_TMPDIR=${tmp}/;TMPDIR=${tmp}")
 endfunction()
 
 # vorl_add_layer_tests(name [EXCLUDE a.cpp ...] LIBS lib ...)

@@ -1,21 +1,11 @@
 #include "app/CAboutDlg.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/AppIcons.h"
-#include "res/Convert.h"
+#include "dialogs/DialogUnits.h"
 #include "res/Resource.h"
-
-namespace {
-// Horizontal and vertical base units of a font: the average width of the Latin letters and
-// the line height; a dialog unit is a quarter and an eighth of them.
-double BaseUnitX(const QFontMetrics& fm) {
-  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  return (fm.horizontalAdvance(letters) / 26.0 + 1.0) / 2.0;
-}
-}  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(Vorl)"));
@@ -48,10 +38,5 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 }
 
 QRect CAboutDlg::MapDialogRect(int x, int y, int cx, int cy) const {
-  const QFontMetrics fm(font());
-  const double bx = BaseUnitX(fm);
-  const double by = fm.height();
-  auto px = [](int du, double base, int div) { return TruncToInt(du * base / div); };
-  const int left = px(x, bx, 4), top = px(y, by, 8);
-  return QRect(left, top, px(x + cx, bx, 4) - left, px(y + cy, by, 8) - top);
+  return CDialogUnits::OfFont(font()).ToPixels(x, y, cx, cy);
 }

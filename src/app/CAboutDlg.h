@@ -1,11 +1,14 @@
-// The About box (dialog 100): icon, version line, maker's notice and OK.
+// The About box (IDD_ABOUTBOX): icon, version line, maker's notice and OK.
 #pragma once
 
 #include <QDialog>
 #include <QRect>
 
+#include "res/Resource.h"
+#include "res/Version.h"
+
 // The version line of the About box; --version prints it too.
-inline constexpr char kVersionLine[] = "Vorl Version 2.2.4";
+inline constexpr char kVersionLine[] = "Vorl Version " VORL_VERSION;
 
 class CAboutDlg : public QDialog {
   Q_OBJECT
@@ -13,7 +16,7 @@ class CAboutDlg : public QDialog {
  public:
   explicit CAboutDlg(QWidget* parent = nullptr);
   ~CAboutDlg() override = default;
-  int DoModal() { return exec() == QDialog::Accepted ? 1 : 2; }
+  int DoModal() { return exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
 
   // Pixels of a rectangle in dialog units of the dialog's font.
   QRect MapDialogRect(int x, int y, int cx, int cy) const;

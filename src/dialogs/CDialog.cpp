@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,12 +124,7 @@ void CDialog::BuildControls(const DlgTemplate& t) {
   font.setStyleHint(QFont::Serif);
   font.setPointSize(t.nPointSize);
   setFont(font);
-  // Dialog base units: the average width of the Latin letters and the character height.
-  const QFontMetrics fm(font);
-  const int letters =
-      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  m_nBaseUnitX = std::max(1, (letters / 26 + 1) / 2);
-  m_nBaseUnitY = std::max(1, fm.height());
+  m_units = CDialogUnits::OfFont(font);
 
   setWindowTitle(QString::fromUtf8(t.pszCaption));
   setFixedSize(DialogUnitsToPixelsX(t.cx), DialogUnitsToPixelsY(t.cy));

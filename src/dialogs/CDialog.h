@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "dialogs/DialogUnits.h"
 #include "res/DialogTemplates.h"
 #include "res/Resource.h"
 #include "res/Types.h"
@@ -60,8 +61,8 @@ class CDialog : public QDialog {
   UINT GetTemplateID() const { return m_nIDTemplate; }
 
   // Dialog units to pixels through the dialog font's average character size.
-  int DialogUnitsToPixelsX(int du) const { return du * m_nBaseUnitX / 4; }
-  int DialogUnitsToPixelsY(int du) const { return du * m_nBaseUnitY / 8; }
+  int DialogUnitsToPixelsX(int du) const { return m_units.ToPixelsX(du); }
+  int DialogUnitsToPixelsY(int du) const { return m_units.ToPixelsY(du); }
   // The buttons of the radio group that starts at nFirstID, in order.
   std::vector<QAbstractButton*> GetRadioGroup(int nFirstID) const;
   QButtonGroup* GetButtonGroup(int nFirstID) const;
@@ -88,8 +89,7 @@ class CDialog : public QDialog {
   UINT m_nIDTemplate;
   bool m_bCreated = false;
   int m_nEndResult = 0;
-  int m_nBaseUnitX = 4;
-  int m_nBaseUnitY = 8;
+  CDialogUnits m_units;
   std::map<int, QWidget*> m_items;
   std::vector<QWidget*> m_tabOrder;  // controls that take the focus, in template order
   std::map<int, QButtonGroup*> m_groups;

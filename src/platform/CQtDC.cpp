@@ -242,23 +242,31 @@ BOOL CQtDC::Rectangle(int x1, int y1, int x2, int y2) {
   return TRUE;
 }
 
+bool CQtDC::VectorFigure(const CPoint* pts, int count, bool closed) {
+  m_ptsF.resize(std::size_t(count));
+  for (int i = 0; i < count; ++i) m_ptsF[std::size_t(i)] = Dev(pts[i].x, pts[i].y);
+  if (!ClipByGeometry()) return false;
+  QPainterPath path;
+  path.addPolygon(QPolygonF(QList<QPointF>(m_ptsF.begin(), m_ptsF.end())));
+  if (closed) path.closeSubpath();
+  DrawClipped(path, closed);
+  return true;
+}
+
+void CQtDC::RasterFigure(const CPoint* pts, int count) {
+  m_pts.resize(std::size_t(count));
+  for (int i = 0; i < count; ++i) m_pts[std::size_t(i)] = DevPixel(pts[i].x, pts[i].y);
+}
+
 BOOL CQtDC::Polyline(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
   if (!m_bRaster) {
-    m_ptsF.resize(std::size_t(count));
-    for (int i = 0; i < count; ++i) m_ptsF[std::size_t(i)] = Dev(pts[i].x, pts[i].y);
-    if (ClipByGeometry()) {
-      QPainterPath path;
-      path.addPolygon(QPolygonF(QList<QPointF>(m_ptsF.begin(), m_ptsF.end())));
-      DrawClipped(path, false);
-      return TRUE;
-    }
+    if (VectorFigure(pts, count, false)) return TRUE;
     m_pPainter->setPen(m_qpen);
     m_pPainter->drawPolyline(m_ptsF.data(), count);
     return TRUE;
   }
-  m_pts.resize(std::size_t(count));
-  for (int i = 0; i < count; ++i) m_pts[std::size_t(i)] = DevPixel(pts[i].x, pts[i].y);
+  RasterFigure(pts, count);
   Emit(PointsBox(pts, count), [&](QPainter& dc, const QPen& pen, const QBrush&) {
     dc.setPen(pen);
     dc.drawPolyline(m_pts.data(), count);
@@ -269,22 +277,13 @@ BOOL CQtDC::Polyline(const CPoint* pts, int count) {
 BOOL CQtDC::Polygon(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
   if (!m_bRaster) {
-    m_ptsF.resize(std::size_t(count));
-    for (int i = 0; i < count; ++i) m_ptsF[std::size_t(i)] = Dev(pts[i].x, pts[i].y);
-    if (ClipByGeometry()) {
-      QPainterPath path;
-      path.addPolygon(QPolygonF(QList<QPointF>(m_ptsF.begin(), m_ptsF.end())));
-      path.closeSubpath();
-      DrawClipped(path, true);
-      return TRUE;
-    }
+    if (VectorFigure(pts, count, true)) return TRUE;
     m_pPainter->setPen(m_qpen);
     m_pPainter->setBrush(m_qbrush);
     m_pPainter->drawPolygon(m_ptsF.data(), count, Qt::OddEvenFill);
     return TRUE;
   }
-  m_pts.resize(std::size_t(count));
-  for (int i = 0; i < count; ++i) m_pts[std::size_t(i)] = DevPixel(pts[i].x, pts[i].y);
+  RasterFigure(pts, count);
   Emit(PointsBox(pts, count), [&](QPainter& dc, const QPen& pen, const QBrush& brush) {
     dc.setPen(pen);
     dc.setBrush(brush);

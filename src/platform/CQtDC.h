@@ -78,6 +78,11 @@ class CQtDC : public CDC {
   QRect PointsBox(const CPoint* pts, int count) const;
   QRect DeviceBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
   bool ClipByGeometry() const;
+  // Vector output: the figure's device points into m_ptsF; drawn here through the clip's
+  // geometry when the clip needs that (true), else left to the caller's plain call (false).
+  bool VectorFigure(const CPoint* pts, int count, bool closed);
+  // Pixel output: the figure's device pixels into m_pts.
+  void RasterFigure(const CPoint* pts, int count);
   void DrawClipped(QPainterPath path, bool fill);
 
   QPainter* m_pPainter;

@@ -1,10 +1,12 @@
 // The surface mesh, cell by cell in grid order, with the contour lines of every cell.
 //
 // The pass reads top-down:
-//   DrawMesh          pens, ramps and contour levels of the pass; the visible rows in order, in
-//                     parts of whole rows that the raster back-end may draw in parallel
+//   DrawMesh          pens, ramps and contour levels of the pass; its parts in order, which the
+//                     raster back-end may draw in parallel
 //   VisibleCells      the cells of the visible range, every k-th row and column of it while a
 //                     rotation drag draws reduced pictures
+//   SplitIntoParts    the cells cut into parts of whole or partial rows
+//   DrawMeshPart      the runs of rows of one part, asking at each whether to stop
 //   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours;
 //                     a cell with a missing corner is a hole
 //   CornerCache       a cell's projected corners; b and c are kept as the next cell's a and d
@@ -115,7 +117,17 @@ struct MeshPass {
 constexpr double kFiguresPerPart = 16384;
 constexpr std::int64_t kMinCellsPerPart = 16;
 
+// The pass's cells, every k-th row and column, in grid order, cut into parts of perPart cells:
+// runs of whole or partial rows that a part draws as one loop over all cells would.
+struct MeshParts {
+  std::int64_t k = 1, cols = 0, cells = 0, perPart = 1;
+  std::size_t count = 0;
+};
+
 MeshGrid VisibleCells(const CVorlView& view);
+MeshParts SplitIntoParts(const MeshPass& pass);
+void DrawMeshPart(CDC* pDC, CVorlView& view, const MeshPass& pass, const MeshParts& parts,
+                  std::size_t part, std::atomic<std::int64_t>* pCellsDone);
 template <bool kHoles>
 void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
                  std::int32_t r, std::int32_t rNext, std::int32_t cFrom, std::int32_t cTo);
@@ -179,41 +191,12 @@ void CVorlView::DrawMesh(CDC* pDC) {
                 m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale, pDC->IsRaster()};
   pass.drawsCells = pass.fill.DrawsCells();
   pass.contours.bSkipDots = pass.skipInvisible;
-  // Parts of the cells the pass takes, in order, each a run of whole or partial rows that it
-  // draws as one loop over all cells would; the more contour lines a cell has, the fewer cells
-  // to a part, so that a part's recorded figures stay small.
-  const MeshGrid& g = pass.grid;
-  if (g.rEnd > g.rBegin && g.cEnd > g.cBegin) {
-    const std::int64_t k = g.stride;
-    const std::int64_t rows = (std::int64_t(g.rEnd) - g.rBegin + k - 1) / k;
-    const std::int64_t cols = (std::int64_t(g.cEnd) - g.cBegin + k - 1) / k;
-    const std::int64_t cells = rows * cols;
-    const std::int64_t perPart = std::max<std::int64_t>(
-        kMinCellsPerPart, std::int64_t(kFiguresPerPart / (1 + LinesPerCell(pass))));
-    const std::size_t parts = std::size_t((cells + perPart - 1) / perPart);
-    std::atomic<std::int64_t> cellsDone{0};
-    pDC->DrawParts(parts, [&](std::size_t part, CDC* pPartDC) {
-      CornerCache corners(m_dRot, m_dScale);
-      const std::int64_t end = std::min<std::int64_t>((std::int64_t(part) + 1) * perPart, cells);
-      for (std::int64_t i = std::int64_t(part) * perPart, next; i < end; i = next) {
-        // A screen pass may be stopped: asked at each run of a row, and within it by DrawMeshRow.
-        PassProgress(cellsDone.load(std::memory_order_relaxed), cells);
-        if (PassCancelled()) break;
-        const std::int64_t row = i / cols, j0 = i % cols, j1 = std::min(cols, j0 + (end - i));
-        next = i + (j1 - j0);
-        const std::int32_t r = std::int32_t(g.rBegin + row * k);
-        const std::int32_t rNext = g.Next(r, g.rEnd);
-        const std::int32_t c0 = std::int32_t(g.cBegin + j0 * k);
-        const std::int32_t c1 = j1 == cols ? g.cEnd : std::int32_t(g.cBegin + j1 * k);
-        // Only a grid with missing cells takes the row steps that look for them.
-        if (pass.hasHoles)
-          DrawMeshRow<true>(pPartDC, *this, pass, corners, r, rNext, c0, c1);
-        else
-          DrawMeshRow<false>(pPartDC, *this, pass, corners, r, rNext, c0, c1);
-        cellsDone.fetch_add(j1 - j0, std::memory_order_relaxed);
-      }
+  const MeshParts parts = SplitIntoParts(pass);
+  std::atomic<std::int64_t> cellsDone{0};
+  if (parts.count)
+    pDC->DrawParts(parts.count, [&](std::size_t part, CDC* pPartDC) {
+      DrawMeshPart(pPartDC, *this, pass, parts, part, &cellsDone);
     });
-  }
 
   pDC->SelectObject(pOldPen);
   pDC->SelectObject(pOldBrush);
@@ -254,6 +237,49 @@ MeshGrid VisibleCells(const CVorlView& view) {
   if (view.m_bReducedGrid && g.rBegin < g.rEnd && g.cBegin < g.cEnd)
     g.stride = CVorlView::ReducedGridStride(g.cEnd - g.cBegin + 1, g.rEnd - g.rBegin + 1);
   return g;
+}
+
+// The more contour lines a cell has, the fewer cells to a part, so that a part's recorded
+// figures stay small.
+MeshParts SplitIntoParts(const MeshPass& pass) {
+  const MeshGrid& g = pass.grid;
+  MeshParts p;
+  if (g.rEnd <= g.rBegin || g.cEnd <= g.cBegin) return p;
+  p.k = g.stride;
+  const std::int64_t rows = (std::int64_t(g.rEnd) - g.rBegin + p.k - 1) / p.k;
+  p.cols = (std::int64_t(g.cEnd) - g.cBegin + p.k - 1) / p.k;
+  p.cells = rows * p.cols;
+  p.perPart = std::max<std::int64_t>(kMinCellsPerPart,
+                                     std::int64_t(kFiguresPerPart / (1 + LinesPerCell(pass))));
+  p.count = std::size_t((p.cells + p.perPart - 1) / p.perPart);
+  return p;
+}
+
+// One part: its runs of rows in order, each as DrawMeshRow draws it.
+void DrawMeshPart(CDC* pDC, CVorlView& view, const MeshPass& pass, const MeshParts& parts,
+                  std::size_t part, std::atomic<std::int64_t>* pCellsDone) {
+  const MeshGrid& g = pass.grid;
+  const std::int64_t k = parts.k, cols = parts.cols;
+  CornerCache corners(view.m_dRot, view.m_dScale);
+  const std::int64_t end =
+      std::min<std::int64_t>((std::int64_t(part) + 1) * parts.perPart, parts.cells);
+  for (std::int64_t i = std::int64_t(part) * parts.perPart, next; i < end; i = next) {
+    // A screen pass may be stopped: asked at each run of a row, and within it by DrawMeshRow.
+    view.PassProgress(pCellsDone->load(std::memory_order_relaxed), parts.cells);
+    if (view.PassCancelled()) break;
+    const std::int64_t row = i / cols, j0 = i % cols, j1 = std::min(cols, j0 + (end - i));
+    next = i + (j1 - j0);
+    const std::int32_t r = std::int32_t(g.rBegin + row * k);
+    const std::int32_t rNext = g.Next(r, g.rEnd);
+    const std::int32_t c0 = std::int32_t(g.cBegin + j0 * k);
+    const std::int32_t c1 = j1 == cols ? g.cEnd : std::int32_t(g.cBegin + j1 * k);
+    // Only a grid with missing cells takes the row steps that look for them.
+    if (pass.hasHoles)
+      DrawMeshRow<true>(pDC, view, pass, corners, r, rNext, c0, c1);
+    else
+      DrawMeshRow<false>(pDC, view, pass, corners, r, rNext, c0, c1);
+    pCellsDone->fetch_add(j1 - j0, std::memory_order_relaxed);
+  }
 }
 
 // Row r down to row rNext: each cell's corners a (r, c), b (r, c'), c (rNext, c'), d (rNext, c),

@@ -1050,7 +1050,7 @@ void TestApp::printerSetupFitsThePrinter() {
 void TestApp::aboutBox() {
   CAboutDlg dlg;
   QCOMPARE(dlg.windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(Vorl)"));
-  QCOMPARE(dlg.findChild<QLabel*>("version")->text(), QStringLiteral("Vorl Version 2.2.4"));
+  QCOMPARE(dlg.findChild<QLabel*>("version")->text(), QString::fromUtf8(kVersionLine));
   QVERIFY(!dlg.findChild<QLabel*>("notice")->text().isEmpty());
   QCOMPARE(dlg.MapDialogRect(0, 0, 204, 45).size(), dlg.size());
   dlg.show();

@@ -3,35 +3,38 @@
 // 2000 x 2000 grid in every fill style.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "view/Export.h"
 #include "platform/Parallel.h"
 #include "platform/SettingsStore.h"
+#include "view/Export.h"
 
 namespace {
 
 const int kThreadCounts[] = {1, 2, 7, 0};  // 0: the machine's
 
 struct ExportThreads : ::testing::Test {
-  // A folder of this run's own: runs side by side never share a grid.
-  QTemporaryDir tmp;
-  std::string dir = tmp.path().toStdString() + "/";
-  std::string settings = dir + "vorl_threads_settings.ini";
+  std::string dir;  // a folder of this run's own, removed after
+  std::string settings;
 
   void SetUp() override {
+    std::string tmpl = ::testing::TempDir() + "vorl-threads-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl + "/";
+    settings = dir + "settings.ini";
     EnsureGuiApplication();
-    std::remove(settings.c_str());
     AfxGetSettings().SetFile(settings);
   }
   void TearDown() override {
-    for (const std::string& g : grids) std::remove(g.c_str());
     SetParallelThreads(0);
     AfxGetSettings().SetReadOnly(true);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
 
   static std::string Slurp(const std::string& path) {
@@ -45,8 +48,7 @@ struct ExportThreads : ::testing::Test {
   std::string Export(int threads, const std::string& ext, std::vector<std::string> options,
                      const std::string& grid) {
     SetParallelThreads(threads);
-    const std::string out = dir + "vorl_threads_out." + ext;
-    grids.push_back(out);
+    const std::string out = dir + "out." + ext;
     std::vector<std::string> args{out};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(grid);
@@ -72,11 +74,10 @@ struct ExportThreads : ::testing::Test {
     }
   }
 
-  // A grid of rows x cols, removed with the fixture (as are the exports).
+  // A grid of rows x cols in the fixture's folder.
   template <class Value>
   std::string Grid(const std::string& name, int rows, int cols, Value value) {
     const std::string path = dir + name;
-    grids.push_back(path);
     std::ofstream out(path);
     char buf[32];
     for (int r = 0; r < rows; ++r) {
@@ -89,7 +90,6 @@ struct ExportThreads : ::testing::Test {
     }
     return path;
   }
-  std::vector<std::string> grids;
 };
 
 TEST_F(ExportThreads, SamplesFlatAreasAndAPrintedPage) {

@@ -1,6 +1,6 @@
 // The whole load of a grid file: open, one read, both scans, the conversion and the value range,
 // on grids of 1000 x 1000 and 4000 x 4000 "%.6f" values, with 1 thread, 8 threads and all of the
-// machine's (the second argument; 0 = all).
+// machine's (the second argument; 0 = all). The document is destroyed outside the timing.
 //
 // Throughput is reported as bytes of the file per second and as nanoseconds per value. The peak
 // memory of a load is measured in a fresh process (this program run with --peak-rss FILE), so
@@ -97,6 +97,9 @@ void BM_LoadGrid(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(doc->m_dMin);
+    state.PauseTiming();  // giving the grid back is no part of the load
+    doc.reset();
+    state.ResumeTiming();
   }
   const double values = double(n) * n;
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(g.bytes));

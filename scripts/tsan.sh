@@ -15,6 +15,9 @@ cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORL_BENCH=OFF \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 cmake --build build/tsan -j"$jobs"
 cd build/tsan
+# The sanitizer delivers a raised signal only at its next safe point, so the test of a writer
+# ended by a signal (in a forked child) cannot run under it.
+export GTEST_FILTER="-WholeFile.EndedBySignalLeavesNoHalfFile"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/../../scripts/tsan.supp"
 QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure
 VORL_THREADS=7 QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure

@@ -114,8 +114,8 @@ void CVorlDoc::Serialize(CArchive& ar) {
 void CVorlDoc::LoadText(const char* text, std::size_t len) { LoadText(text, len, false); }
 
 // Loads the grid from the text, in two passes: the extent, then the cells and their range, each
-// spread over the threads by chunks of lines (the same result for any thread count). Either the grid is
-// complete (rows x cols >= 4 cells, value range set) or the document has none (counts 0,
+// spread over the threads by chunks of lines (the same result for any thread count). Either the
+// grid is complete (rows x cols >= 4 cells, value range set) or the document has none (counts 0,
 // m_pData null); a CMemoryException leaves it without a grid too. A mapped text that loses
 // pages under the passes (the file was cut short meanwhile) loads as a short read does.
 void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {

@@ -16,22 +16,22 @@
 inline constexpr std::size_t kGridChunkBytes = std::size_t(256) << 10;
 
 struct GridChunk {
-  std::size_t begin = 0;  // offset of the chunk's first byte; a line starts there
-  std::size_t end = 0;    // one past its last byte (the NUL that ends the text, if it holds one)
-  std::uint64_t row0 = 0; // the row of its first line
-  GridExtent ext;         // its lines (line feeds) and their most values
-  bool nul = false;       // the text ends at a NUL within (at end)
+  std::size_t begin = 0;   // offset of the chunk's first byte; a line starts there
+  std::size_t end = 0;     // one past its last byte (the NUL that ends the text, if it holds one)
+  std::uint64_t row0 = 0;  // the row of its first line
+  GridExtent ext;          // its lines (line feeds) and their most values
+  bool nul = false;        // the text ends at a NUL within (at end)
 };
 
 struct GridLayout {
-  std::size_t len = 0;  // the text's length: up to its first NUL (GridTextLength)
-  GridExtent ext;       // GridScanExtent of the text
+  std::size_t len = 0;            // the text's length: up to its first NUL (GridTextLength)
+  GridExtent ext;                 // GridScanExtent of the text
   std::vector<GridChunk> chunks;  // in text order, covering [0, len)
 };
 
 // Pass 1: the text cut into `parts` chunks of about equal length (at most one per byte; a chunk
-// may be empty when a line is longer than the spacing), scanned in parallel. With `guarded` the text is a mapped file that may lose pages (see MappedText.h);
-// false when it did.
+// may be empty when a line is longer than the spacing), scanned in parallel. With `guarded` the
+// text is a mapped file that may lose pages (see MappedText.h); false when it did.
 bool GridScanLayout(const char* text, std::size_t len, std::size_t parts, bool guarded,
                     GridLayout* pLayout);
 

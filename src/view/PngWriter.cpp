@@ -1,12 +1,12 @@
 #include "view/PngWriter.h"
 
+#include <spng.h>
+#include <zlib.h>
+
 #include <QIODevice>
 #include <QImage>
-
 #include <memory>
-#include <spng.h>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 
@@ -31,9 +31,10 @@ int WriteToDevice(spng_ctx*, void* user, void* data, std::size_t length) {
 
 bool WritePngImage(const QImage& source, QIODevice* out) {
   if (source.isNull() || !out) return false;
-  const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-                           ? source
-                           : source.convertToFormat(QImage::Format_RGB32);
+  const QImage image =
+      source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+          ? source
+          : source.convertToFormat(QImage::Format_RGB32);
   std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx) return false;
   spng_ctx* c = ctx.get();

@@ -198,6 +198,36 @@ TEST_F(QtDC, PolygonFillsAlternate) {
   EXPECT_EQ(image.pixel(200, 50), 0xFFFFFF00u);  // a point of the star
 }
 
+// A text that is not UTF-8 draws its broken sequences as U+FFFD, in the cells the layout
+// counts for them.
+TEST_F(QtDC, BrokenUtf8DrawsReplacementCharacters) {
+  ScreenMapping();
+  dc->SetBkMode(TRANSPARENT);
+  CFont font;
+  font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
+                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
+                  "ＭＳ 明朝");
+  dc->SelectObject(&font);
+  dc->SetTextColor(RGB(255, 255, 255));
+  const CString broken = "a\xff\xe3\x81z", replaced = "a\xEF\xBF\xBD\xEF\xBF\xBDz";
+  EXPECT_EQ(ValidUtf8(broken), replaced);
+  EXPECT_EQ(Cp932Length(broken), Cp932Length(replaced));
+  dc->TextOut(-100, 50, broken);
+  Finish();
+  const QImage first = image.copy();
+  image.fill(kBack);
+  painter = std::make_unique<QPainter>(&image);
+  dc = std::make_unique<CQtDC>(painter.get(), false);
+  ScreenMapping();
+  dc->SetBkMode(TRANSPARENT);
+  dc->SelectObject(&font);
+  dc->SetTextColor(RGB(255, 255, 255));
+  dc->TextOut(-100, 50, replaced);
+  Finish();
+  EXPECT_TRUE(first == image);
+  EXPECT_LT(Count(kBack, image.rect()), 400 * 300);
+}
+
 TEST_F(QtDC, TextStaysInItsCells) {
   ScreenMapping();
   dc->SetBkMode(TRANSPARENT);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,18 +19,22 @@ namespace {
 const int kThreadCounts[] = {1, 2, 7, 0};  // 0: the machine's
 
 struct ExportThreads : ::testing::Test {
-  std::string dir = ::testing::TempDir();
-  std::string settings = dir + "vorl_threads_settings.ini";
+  std::string dir;  // a folder of this run's own, removed after
+  std::string settings;
 
   void SetUp() override {
+    std::string tmpl = ::testing::TempDir() + "vorl-threads-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl + "/";
+    settings = dir + "settings.ini";
     EnsureGuiApplication();
-    std::remove(settings.c_str());
     AfxGetSettings().SetFile(settings);
   }
   void TearDown() override {
-    for (const std::string& g : grids) std::remove(g.c_str());
     SetParallelThreads(0);
     AfxGetSettings().SetReadOnly(true);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
 
   static std::string Slurp(const std::string& path) {
@@ -42,8 +48,7 @@ struct ExportThreads : ::testing::Test {
   std::string Export(int threads, const std::string& ext, std::vector<std::string> options,
                      const std::string& grid) {
     SetParallelThreads(threads);
-    const std::string out = dir + "vorl_threads_out." + ext;
-    grids.push_back(out);
+    const std::string out = dir + "out." + ext;
     std::vector<std::string> args{out};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(grid);
@@ -69,11 +74,10 @@ struct ExportThreads : ::testing::Test {
     }
   }
 
-  // A grid of rows x cols, removed with the fixture (as are the exports).
+  // A grid of rows x cols in the fixture's folder.
   template <class Value>
   std::string Grid(const std::string& name, int rows, int cols, Value value) {
     const std::string path = dir + name;
-    grids.push_back(path);
     std::ofstream out(path);
     char buf[32];
     for (int r = 0; r < rows; ++r) {
@@ -86,7 +90,6 @@ struct ExportThreads : ::testing::Test {
     }
     return path;
   }
-  std::vector<std::string> grids;
 };
 
 TEST_F(ExportThreads, SamplesFlatAreasAndAPrintedPage) {

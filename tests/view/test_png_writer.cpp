@@ -16,7 +16,8 @@ QImage Noise(int w, int h, std::uint32_t seed, bool flat) {
   std::mt19937 rng(seed);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, flat ? qRgb(x / 7 * 30 % 256, 200, y / 5 * 40 % 256) : (rng() | 0xFF000000u));
+      img.setPixel(x, y,
+                   flat ? qRgb(x / 7 * 30 % 256, 200, y / 5 * 40 % 256) : (rng() | 0xFF000000u));
   return img;
 }
 
@@ -42,7 +43,8 @@ TEST(PngWriter, DecodesToTheSameColours) {
     EXPECT_EQ(png.right(8).left(4), QByteArray("IEND"));
     QImage back;
     ASSERT_TRUE(back.loadFromData(png, "PNG"));
-    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), img) << img.width() << "x" << img.height();
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), img)
+        << img.width() << "x" << img.height();
   }
 }
 
@@ -51,7 +53,8 @@ TEST(PngWriter, OtherFormatsAndRefusals) {
   const QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8);
   QImage back;
   ASSERT_TRUE(back.loadFromData(Encode(indexed), "PNG"));
-  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), indexed.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
+            indexed.convertToFormat(QImage::Format_RGB32));
 
   QByteArray bytes;
   QBuffer buf(&bytes);

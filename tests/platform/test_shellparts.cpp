@@ -1,143 +1,129 @@
 // The pure parts of the shell: command line and recent-file list.
-#include <QTemporaryDir>
-#include <QtTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/CommandLine.h"
 #include "platform/RecentFileList.h"
 #include "platform/SettingsStore.h"
 
-Q_DECLARE_METATYPE(CCommandLineInfo::Shell)
+namespace {
 
-class TestShellParts : public QObject {
-  Q_OBJECT
-
- private slots:
-  void commandLine_data();
-  void commandLine();
-  void switchesOnly();
-  void recentFileListCappedNewestFirst();
-  void recentFileListRoundTrip();
-  void abbreviatePath_data();
-  void abbreviatePath();
-};
-
-void TestShellParts::commandLine_data() {
-  QTest::addColumn<QStringList>("args");
-  QTest::addColumn<CCommandLineInfo::Shell>("shell");
-  QTest::addColumn<QString>("file");
-  QTest::addColumn<QString>("printer");
-  QTest::addColumn<bool>("embedded");
+TEST(CommandLine, ShellCommands) {
   using S = CCommandLineInfo;
-  QTest::newRow("nothing") << QStringList{} << S::FileNew << "" << "" << false;
-  QTest::newRow("file") << QStringList{"a.txt"} << S::FileOpen << "a.txt" << "" << false;
-  QTest::newRow("absolute path is a file") << QStringList{"/home/x.txt"} << S::FileOpen << "/home/x.txt" << "" << false;
-  QTest::newRow("further files ignored") << QStringList{"a", "b"} << S::FileOpen << "a" << "" << false;
-  QTest::newRow("/p") << QStringList{"/p", "a"} << S::FilePrint << "a" << "" << false;
-  QTest::newRow("-p after file") << QStringList{"a", "-p"} << S::FilePrint << "a" << "" << false;
-  QTest::newRow("/P is a file") << QStringList{"/P"} << S::FileOpen << "/P" << "" << false;
-  QTest::newRow("/pt") << QStringList{"/pt", "a", "lp0", "drv", "port"} << S::FilePrintTo << "a" << "lp0" << false;
-  QTest::newRow("/PT is a file") << QStringList{"/PT", "a"} << S::FileOpen << "/PT" << "" << false;
-  QTest::newRow("unregister any case") << QStringList{"/uNrEgIsTeR"} << S::AppUnregister << "" << "" << false;
-  QTest::newRow("unregserver") << QStringList{"-Unregserver"} << S::AppUnregister << "" << "" << false;
-  QTest::newRow("unregister embedding") << QStringList{"/Unregister", "/Embedding"} << S::AppUnregister << "" << "" << true;
-  QTest::newRow("dde ignored") << QStringList{"/dde"} << S::FileNew << "" << "" << false;
-  QTest::newRow("automation ignored") << QStringList{"-Automation", "a"} << S::FileOpen << "a" << "" << false;
-  QTest::newRow("unknown switch is a file") << QStringList{"-q"} << S::FileOpen << "-q" << "" << false;
-  QTest::newRow("lone slash is a file") << QStringList{"/"} << S::FileOpen << "/" << "" << false;
-  QTest::newRow("/pt.txt is a file") << QStringList{"/pt.txt"} << S::FileOpen << "/pt.txt" << "" << false;
+  const struct {
+    const char* name;
+    std::vector<CString> args;
+    S::Shell shell;
+    const char* file;
+    const char* printer;
+    bool embedded;
+  } cases[] = {
+      {"nothing", {}, S::FileNew, "", "", false},
+      {"file", {"a.txt"}, S::FileOpen, "a.txt", "", false},
+      {"absolute path is a file", {"/home/x.txt"}, S::FileOpen, "/home/x.txt", "", false},
+      {"further files ignored", {"a", "b"}, S::FileOpen, "a", "", false},
+      {"/p", {"/p", "a"}, S::FilePrint, "a", "", false},
+      {"-p after file", {"a", "-p"}, S::FilePrint, "a", "", false},
+      {"/P is a file", {"/P"}, S::FileOpen, "/P", "", false},
+      {"/pt", {"/pt", "a", "lp0", "drv", "port"}, S::FilePrintTo, "a", "lp0", false},
+      {"/PT is a file", {"/PT", "a"}, S::FileOpen, "/PT", "", false},
+      {"unregister any case", {"/uNrEgIsTeR"}, S::AppUnregister, "", "", false},
+      {"unregserver", {"-Unregserver"}, S::AppUnregister, "", "", false},
+      {"unregister embedding", {"/Unregister", "/Embedding"}, S::AppUnregister, "", "", true},
+      {"dde ignored", {"/dde"}, S::FileNew, "", "", false},
+      {"automation ignored", {"-Automation", "a"}, S::FileOpen, "a", "", false},
+      {"unknown switch is a file", {"-q"}, S::FileOpen, "-q", "", false},
+      {"lone slash is a file", {"/"}, S::FileOpen, "/", "", false},
+      {"/pt.txt is a file", {"/pt.txt"}, S::FileOpen, "/pt.txt", "", false},
+  };
+  for (const auto& c : cases) {
+    const CCommandLineInfo info = ParseCommandLine(c.args);
+    EXPECT_EQ(info.m_nShellCommand, c.shell) << c.name;
+    EXPECT_EQ(info.m_strFileName, CString(c.file)) << c.name;
+    EXPECT_EQ(info.m_strPrinterName, CString(c.printer)) << c.name;
+    EXPECT_EQ(info.m_bRunEmbedded, c.embedded) << c.name;
+  }
 }
 
-void TestShellParts::commandLine() {
-  QFETCH(QStringList, args);
-  QFETCH(CCommandLineInfo::Shell, shell);
-  QFETCH(QString, file);
-  QFETCH(QString, printer);
-  QFETCH(bool, embedded);
-  std::vector<CString> v;
-  for (const QString& a : args) v.push_back(a.toStdString());
-  const CCommandLineInfo info = ParseCommandLine(v);
-  QCOMPARE(info.m_nShellCommand, shell);
-  QCOMPARE(QString::fromStdString(info.m_strFileName), file);
-  QCOMPARE(QString::fromStdString(info.m_strPrinterName), printer);
-  QCOMPARE(info.m_bRunEmbedded, embedded);
-}
-
-void TestShellParts::switchesOnly() {
+TEST(CommandLine, SwitchesOnly) {
   const CCommandLineInfo info = ParseCommandLine({"/pt", "f", "printer", "driver", "port", "extra"});
-  QCOMPARE(info.m_strDriverName, CString("driver"));
-  QCOMPARE(info.m_strPortName, CString("port"));
-  QVERIFY(IsCommandLineSwitch("-Embedding"));
-  QVERIFY(!IsCommandLineSwitch("/Embeddings"));
-  QVERIFY(!IsCommandLineSwitch("p"));
+  EXPECT_EQ(info.m_strDriverName, CString("driver"));
+  EXPECT_EQ(info.m_strPortName, CString("port"));
+  EXPECT_TRUE(IsCommandLineSwitch("-Embedding"));
+  EXPECT_FALSE(IsCommandLineSwitch("/Embeddings"));
+  EXPECT_FALSE(IsCommandLineSwitch("p"));
   // "--threads N" takes its value and is no file name; a bad or missing value is flagged.
   const CCommandLineInfo t = ParseCommandLine({"--threads", "3", "g.txt"});
-  QCOMPARE(t.m_nThreads, 3);
-  QCOMPARE(t.m_strFileName, CString("g.txt"));
-  QVERIFY(!t.m_bBadThreads);
-  QCOMPARE(ParseCommandLine({"g.txt"}).m_nThreads, -1);
-  QVERIFY(ParseCommandLine({"g.txt", "--threads", "x"}).m_bBadThreads);
-  QVERIFY(ParseCommandLine({"g.txt", "--threads"}).m_bBadThreads);
+  EXPECT_EQ(t.m_nThreads, 3);
+  EXPECT_EQ(t.m_strFileName, CString("g.txt"));
+  EXPECT_FALSE(t.m_bBadThreads);
+  EXPECT_EQ(ParseCommandLine({"g.txt"}).m_nThreads, -1);
+  EXPECT_TRUE(ParseCommandLine({"g.txt", "--threads", "x"}).m_bBadThreads);
+  EXPECT_TRUE(ParseCommandLine({"g.txt", "--threads"}).m_bBadThreads);
 }
 
-void TestShellParts::recentFileListCappedNewestFirst() {
+TEST(RecentFileList, CappedNewestFirst) {
   CRecentFileList list(5, "Recent File List", "File%d");
   for (int i = 1; i <= 7; ++i) list.Add("/d/f" + std::to_string(i));
-  QCOMPARE(list.GetCount(), 5);
-  QCOMPARE(list[0], CString("/d/f7"));
-  QCOMPARE(list[4], CString("/d/f3"));
+  EXPECT_EQ(list.GetCount(), 5);
+  EXPECT_EQ(list[0], CString("/d/f7"));
+  EXPECT_EQ(list[4], CString("/d/f3"));
   list.Add("/d/f5");  // an entry opened again moves to the top, once
-  QCOMPARE(list.GetCount(), 5);
-  QCOMPARE(list[0], CString("/d/f5"));
-  QCOMPARE(list[1], CString("/d/f7"));
-  QCOMPARE(list[2], CString("/d/f6"));
+  EXPECT_EQ(list.GetCount(), 5);
+  EXPECT_EQ(list[0], CString("/d/f5"));
+  EXPECT_EQ(list[1], CString("/d/f7"));
+  EXPECT_EQ(list[2], CString("/d/f6"));
   list.Remove(0);
-  QCOMPARE(list.GetCount(), 4);
-  QCOMPARE(list[0], CString("/d/f7"));
-  QCOMPARE(list.GetMenuText(0), CString("&1 /d/f7"));
+  EXPECT_EQ(list.GetCount(), 4);
+  EXPECT_EQ(list[0], CString("/d/f7"));
+  EXPECT_EQ(list.GetMenuText(0), CString("&1 /d/f7"));
   // "&" in a path is doubled so that it shows; the path is shortened before.
   list.Add("/d/R&D/f.txt");
-  QCOMPARE(list.GetMenuText(0), CString("&1 /d/R&&D/f.txt"));
+  EXPECT_EQ(list.GetMenuText(0), CString("&1 /d/R&&D/f.txt"));
   list.Add("/home/someone/R&D/survey/2026/grid&1.txt");
-  QCOMPARE(list.GetMenuText(0), CString("&1 /home/.../2026/grid&&1.txt"));
+  EXPECT_EQ(list.GetMenuText(0), CString("&1 /home/.../2026/grid&&1.txt"));
 }
 
-void TestShellParts::recentFileListRoundTrip() {
-  QTemporaryDir dir;
+TEST(RecentFileList, RoundTrip) {
+  const std::string path = ::testing::TempDir() + "vorl_recent_list.ini";
+  std::remove(path.c_str());
   CSettingsStore store;
-  store.SetFile((dir.path() + "/s.ini").toStdString());
+  store.SetFile(path);
   CRecentFileList list(5, "Recent File List", "File%d");
   for (int i = 1; i <= 5; ++i) list.Add("/d/f" + std::to_string(i));
   list.WriteList(store);
-  QCOMPARE(store.GetProfileString("Recent File List", "File1"), CString("/d/f5"));
-  QCOMPARE(store.GetProfileString("Recent File List", "File5"), CString("/d/f1"));
+  EXPECT_EQ(store.GetProfileString("Recent File List", "File1"), CString("/d/f5"));
+  EXPECT_EQ(store.GetProfileString("Recent File List", "File5"), CString("/d/f1"));
   // A shorter list keeps no stale entries.
   list.Remove(4);
   list.Remove(3);
   list.WriteList(store);
   CRecentFileList again(5, "Recent File List", "File%d");
   again.ReadList(store);
-  QCOMPARE(again.GetCount(), 3);
-  QCOMPARE(again[2], CString("/d/f3"));
-  QCOMPARE(store.GetProfileString("Recent File List", "File4", "none"), CString("none"));
+  EXPECT_EQ(again.GetCount(), 3);
+  EXPECT_EQ(again[2], CString("/d/f3"));
+  EXPECT_EQ(store.GetProfileString("Recent File List", "File4", "none"), CString("none"));
 }
 
-void TestShellParts::abbreviatePath_data() {
-  QTest::addColumn<QString>("path");
-  QTest::addColumn<QString>("shortened");
-  QTest::newRow("short") << "/home/u/grid.txt" << "/home/u/grid.txt";
-  QTest::newRow("exactly 30") << "/home/user/data/grids/abc.txt" << "/home/user/data/grids/abc.txt";
-  QTest::newRow("long") << "/home/someone/projects/survey/2026/grid.txt" << "/home/.../survey/2026/grid.txt";
-  QTest::newRow("long name") << "/home/u/a-very-long-grid-file-name-indeed.txt" << "a-very-long-grid-file-name-ind";
-  QTest::newRow("relative") << "data/one/two/three/four/five/six.txt" << "data/.../four/five/six.txt";
+TEST(RecentFileList, AbbreviatePath) {
+  const struct {
+    const char* path;
+    const char* shortened;
+  } cases[] = {
+      {"/home/u/grid.txt", "/home/u/grid.txt"},
+      {"/home/user/data/grids/abc.txt", "/home/user/data/grids/abc.txt"},  // exactly 30
+      {"/home/someone/projects/survey/2026/grid.txt", "/home/.../survey/2026/grid.txt"},
+      {"/home/u/a-very-long-grid-file-name-indeed.txt", "a-very-long-grid-file-name-ind"},
+      {"data/one/two/three/four/five/six.txt", "data/.../four/five/six.txt"},  // relative
+  };
+  for (const auto& c : cases) {
+    const CString got = CRecentFileList::AbbreviatePath(c.path, 30);
+    EXPECT_EQ(got, CString(c.shortened)) << c.path;
+    EXPECT_LE(got.size(), 30u) << c.path;
+  }
 }
 
-void TestShellParts::abbreviatePath() {
-  QFETCH(QString, path);
-  QFETCH(QString, shortened);
-  const QString got = QString::fromStdString(CRecentFileList::AbbreviatePath(path.toStdString(), 30));
-  QCOMPARE(got, shortened);
-  QVERIFY(got.size() <= 30);
-}
-
-QTEST_GUILESS_MAIN(TestShellParts)
-#include "tst_shellparts.moc"
+}  // namespace

@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <map>
@@ -14,7 +13,6 @@
 #include <utility>
 
 #include "doc/CVorlDoc.h"
-#include "platform/SettingsStore.h"
 #include "view/CVorlView.h"
 #include "view/Export.h"
 #include "view/HeadlessHost.h"
@@ -85,14 +83,3 @@ BENCHMARK(BM_PngWriter)->Apply(Sizes);
 BENCHMARK(BM_QtDefaultPng)->Apply(Sizes);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  AfxGetSettings().SetReadOnly(true);  // the view's initial update only reads the store
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -732,6 +732,16 @@ int CRasterDC::SelectClipRgn(std::nullptr_t) {
 
 // Drawing in parts.
 
+// The rows of the clip in bands as SplitRange cuts them: the first `rem` bands have q + 1 rows,
+// the others q.
+struct CRasterDC::BandSplit {
+  int top, q, rem;
+  std::size_t BandOf(int y) const {
+    const int o = y - top, big = rem * (q + 1);
+    return std::size_t(o < big ? o / (q + 1) : rem + (o - big) / q);
+  }
+};
+
 // The figures of one part in drawing order, in device pixels: small ones as their blocks of
 // pixels, others as their points, with the pen and brush they were drawn with; and for every
 // band of scanlines the figures that may touch it.
@@ -756,45 +766,37 @@ struct CRasterDC::Recording {
     double strokeWidth;
     bool closed, fill;
   };
-  const std::vector<int>* pBandTops = nullptr;  // first row of every band, ascending
-  std::vector<Fig> figs;
+  const BandSplit* pSplit = nullptr;
   std::vector<Masks> masks;
   std::vector<Other> others;
   std::vector<Pt> pts;
-  std::vector<std::vector<std::uint32_t>> bands;
-  std::size_t nBandEntries = 0;
+  std::vector<std::vector<Fig>> bands;  // per band, the figures that may touch it, in order
 
   void Clear() {
-    figs.clear();
     masks.clear();
     others.clear();
     pts.clear();
     for (auto& b : bands) b.clear();
-    nBandEntries = 0;
   }
   std::size_t Bytes() const {
-    return figs.size() * sizeof(Fig) + masks.size() * sizeof(Masks) +
-           others.size() * sizeof(Other) + pts.size() * sizeof(Pt) +
-           nBandEntries * sizeof(std::uint32_t);
+    std::size_t n = masks.size() * sizeof(Masks) + others.size() * sizeof(Other) +
+                    pts.size() * sizeof(Pt);
+    for (const auto& b : bands) n += b.size() * sizeof(Fig);
+    return n;
   }
   // The memory held, used or not.
   std::size_t Capacity() const {
-    std::size_t n = figs.capacity() * sizeof(Fig) + masks.capacity() * sizeof(Masks) +
-                    others.capacity() * sizeof(Other) + pts.capacity() * sizeof(Pt);
-    for (const auto& b : bands) n += b.capacity() * sizeof(std::uint32_t);
+    std::size_t n = masks.capacity() * sizeof(Masks) + others.capacity() * sizeof(Other) +
+                    pts.capacity() * sizeof(Pt);
+    for (const auto& b : bands) n += b.capacity() * sizeof(Fig);
     return n;
   }
   void Release() {
-    figs = {};
-    masks = {};
-    others = {};
-    pts = {};
-    for (auto& b : bands) b = {};
-    nBandEntries = 0;
-  }
-  std::size_t BandOf(int y) const {
-    const std::vector<int>& tops = *pBandTops;
-    return std::size_t(std::upper_bound(tops.begin(), tops.end(), y) - tops.begin()) - 1;
+    // Swapped with empty vectors: assigning {} would keep the memory.
+    std::vector<Masks>().swap(masks);
+    std::vector<Other>().swap(others);
+    std::vector<Pt>().swap(pts);
+    for (auto& b : bands) std::vector<Fig>().swap(b);
   }
 };
 
@@ -871,17 +873,13 @@ void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
                                           m_penPixels, m_strokeWidth, closed, fill});
     rec.pts.insert(rec.pts.end(), p, p + n);
   }
-  const std::uint32_t index = std::uint32_t(rec.figs.size());
-  rec.figs.push_back(f);
-  for (std::size_t b = rec.BandOf(int(top)), last = rec.BandOf(int(bottom)); b <= last; ++b) {
-    rec.bands[b].push_back(index);
-    ++rec.nBandEntries;
-  }
+  for (std::size_t b = rec.pSplit->BandOf(int(top)), last = rec.pSplit->BandOf(int(bottom));
+       b <= last; ++b)
+    rec.bands[b].push_back(f);
 }
 
 void CRasterDC::Replay(const Recording& rec, std::size_t band) {
-  for (const std::uint32_t index : rec.bands[band]) {
-    const Recording::Fig& f = rec.figs[index];
+  for (const Recording::Fig& f : rec.bands[band]) {
     if (f.kind == Recording::kBlock2) {
       DrawBlock(Block{f.l, f.t, f.w, f.h, Spread2(f.ext & 15), Spread2(f.ext >> 4)}, f.pen,
                 f.brush, f.invert);
@@ -911,12 +909,13 @@ void CRasterDC::DrawParts(std::size_t parts, const std::function<void(std::size_
   // Bands of at least a few scanlines, several per thread so that they share out the work
   // where the figures crowd together.
   constexpr std::size_t kMinBandRows = 4;
-  std::vector<int> tops;
+  const std::vector<IndexRange> rows =
+      SplitRange(std::size_t(m_clip.b - m_clip.t), kMinBandRows, threads * 4);
   std::vector<Box> bands;
-  for (const IndexRange& r : SplitRange(std::size_t(m_clip.b - m_clip.t), kMinBandRows, threads * 4)) {
-    tops.push_back(m_clip.t + int(r.begin));
+  for (const IndexRange& r : rows)
     bands.push_back(Box{m_clip.l, m_clip.t + int(r.begin), m_clip.r, m_clip.t + int(r.end)});
-  }
+  const int height = m_clip.b - m_clip.t, nBands = int(bands.size());
+  const BandSplit split{m_clip.t, height / nBands, height % nBands};  // as SplitRange cut them
   // Parts are recorded a wave at a time: the threads take the next part in order until the
   // wave's figures fill their memory budget, so that the parts recorded are always the next
   // ones in order. Then the bands draw them.
@@ -924,7 +923,7 @@ void CRasterDC::DrawParts(std::size_t parts, const std::function<void(std::size_
   const std::size_t maxWave = std::min(parts, threads * 16);
   std::vector<Recording> recs(maxWave);
   for (Recording& rec : recs) {
-    rec.pBandTops = &tops;
+    rec.pSplit = &split;
     rec.bands.resize(bands.size());
   }
   for (std::size_t first = 0; first < parts;) {

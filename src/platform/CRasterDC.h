@@ -65,6 +65,7 @@ class CRasterDC : public CDC {
     int l, t, w, h;
     std::uint64_t outline, inside;
   };
+  struct BandSplit;
   struct Recording;
   // A context recording the figures of one part of DrawParts, with target's state and mapping.
   CRasterDC(const CRasterDC& target, Recording* recording);

@@ -50,6 +50,7 @@ Sequential SequentialLoad(const std::string& text) {
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool SameCells(const std::vector<double>& a, const std::vector<double>& b) {
+  // memcmp is not given the null data of an empty vector.
   return a.size() == b.size() &&
          (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,14 @@ int RunExportVerb(int argc, char** argv) {
     return EXPORT_USAGE;
   }
   if (opts.threads) SetParallelThreads(*opts.threads);
-  return RunExport(opts, std::cerr);
+  try {
+    return RunExport(opts, std::cerr);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the drawing pass (which reports it itself): the output, written
+    // only as a whole, is left as it was.
+    std::cerr << "--export: out of memory\n";
+    return EXPORT_FAILED;
+  }
 }
 
 }  // namespace

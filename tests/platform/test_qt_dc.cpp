@@ -198,18 +198,44 @@ TEST_F(QtDC, PolygonFillsAlternate) {
   EXPECT_EQ(image.pixel(200, 50), 0xFFFFFF00u);  // a point of the star
 }
 
-TEST_F(QtDC, TextStaysInItsCells) {
-  ScreenMapping();
+// White text in 20 x 40 cells, drawn on the image with the screen mapping.
+void DrawText(CDC* dc, const CString& text) {
   dc->SetBkMode(TRANSPARENT);
   CFont font;
   font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
                   CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
                   "ＭＳ 明朝");
-  dc->SelectObject(&font);
+  CFont* old = dc->SelectObject(&font);
   dc->SetTextColor(RGB(255, 255, 255));
+  dc->TextOut(-100, 50, text);  // cell: x 100.., y 100..140 in pixels
+  dc->SelectObject(old);
+}
+
+// A text that is not UTF-8 draws its broken sequences as U+FFFD, in the cells the layout
+// counts for them.
+TEST_F(QtDC, BrokenUtf8DrawsReplacementCharacters) {
+  const CString broken = "a\xff\xe3\x81z", replaced = "a\xEF\xBF\xBD\xEF\xBF\xBDz";
+  EXPECT_EQ(ValidUtf8(broken), replaced);
+  EXPECT_EQ(Cp932Length(broken), Cp932Length(replaced));
+  ScreenMapping();
+  DrawText(dc.get(), broken);
+  Finish();
+  const QImage first = image.copy();
+  image.fill(kBack);
+  painter = std::make_unique<QPainter>(&image);
+  dc = std::make_unique<CQtDC>(painter.get(), false);
+  ScreenMapping();
+  DrawText(dc.get(), replaced);
+  Finish();
+  EXPECT_TRUE(first == image);
+  EXPECT_LT(Count(kBack, image.rect()), 400 * 300);
+}
+
+TEST_F(QtDC, TextStaysInItsCells) {
+  ScreenMapping();
   const CString text = "A日ｱ";
   ASSERT_EQ(Cp932Length(text), 4);
-  dc->TextOut(-100, 50, text);  // cell: x 100..180, y 100..140 in pixels
+  DrawText(dc.get(), text);  // cell: x 100..180, y 100..140 in pixels
   Finish();
   const QRect cell(100, 100, 4 * 20, 40);
   int inside = 0, outside = 0;

@@ -5,7 +5,8 @@
 // Throughput is reported as bytes of the file per second and as nanoseconds per value. The peak
 // memory of a load is measured in a fresh process (this program run with --peak-rss FILE), so
 // that the benchmark's own buffers do not count: peak_load_MB is the growth of the peak
-// resident set during the load, against the file size plus the cell array (budget_ratio).
+// resident set during the load (after a first small load has set up the loader), against the
+// file size plus the cell array (budget_ratio).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -131,6 +132,15 @@ BENCHMARK(BM_LoadGrid)
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--peak-rss") == 0) {
     SetParallelThreads(std::atoi(argv[3]));
+    // One small load first, so that what the loader sets up once per process (the raster
+    // library's drivers) counts in the base, not in the load.
+    const fs::path tiny = fs::path(argv[2]).parent_path() / "tiny.txt";
+    std::FILE* f = std::fopen(tiny.c_str(), "wb");
+    if (f) {
+      std::fputs("1 2\n3 4\n", f);
+      std::fclose(f);
+      LoadVorlDocument(tiny.string());
+    }
     long base = MaxRssKb();
     std::unique_ptr<CVorlDoc> doc = LoadVorlDocument(argv[2]);
     long peak = MaxRssKb();

@@ -510,7 +510,7 @@ void CMDIFrameWnd::SetMessageText(UINT nID) {
   }
 }
 
-void CMDIFrameWnd::SetMessageText(const CString& text) { SetPaneText(0, text); }
+void CMDIFrameWnd::SetMessageText(const CString& text) { SetPaneText(PANE_MESSAGE, text); }
 
 void CMDIFrameWnd::ConnectPrompt(QAction* pAction, UINT nID) {
   connect(pAction, &QAction::hovered, this, [this, nID] {

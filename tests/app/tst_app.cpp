@@ -686,15 +686,15 @@ void TestApp::barsAndPanes() {
   CMainFrame* f = run.frame();
   CStatusBar& sb = f->m_wndStatusBar;
   QCOMPARE(sb.GetCount(), 6);
-  QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("ﾚﾃﾞｨ"));
+  QCOMPARE(QString::fromStdString(sb.GetPaneText(PANE_MESSAGE)), QStringLiteral("ﾚﾃﾞｨ"));
   const QStringList texts{"X = XXX.XX", "Y = XXX.XX", "Z = XXX.XX", "V = XX.XXX", "Zoom = XX.XXXX"};
   for (int i = 1; i <= 5; ++i) {
     QCOMPARE(QString::fromStdString(sb.GetPaneText(i)), texts[i - 1]);
     QVERIFY(sb.GetPane(i)->width() >= sb.GetPane(i)->fontMetrics().horizontalAdvance(texts[i - 1]));
   }
   // Pane 0 takes the width the others leave.
-  QTRY_VERIFY(sb.GetPane(0)->geometry().right() + 8 >= sb.GetPane(1)->x());
-  QVERIFY(sb.GetPane(5)->geometry().right() + 32 >= sb.width());
+  QTRY_VERIFY(sb.GetPane(PANE_MESSAGE)->geometry().right() + 8 >= sb.GetPane(PANE_X)->x());
+  QVERIFY(sb.GetPane(PANE_ZOOM)->geometry().right() + 32 >= sb.width());
   const std::vector<UINT> ids = f->m_wndToolBar.GetButtonIDs();
   const std::vector<UINT> want{ID_FILE_OPEN,     ID_FILE_PRINT,    ID_VIEW_BOX,      ID_VIEW_TITLE,
                                ID_VIEW_LEGEND,   ID_SET_MESH,      ID_SET_CONTOUR,   ID_SET_COLOR,
@@ -710,16 +710,16 @@ void TestApp::barsAndPanes() {
   QCOMPARE(f->m_wndToolBar.FindButton(ID_VIEW_TITLE)->toolTip(), QString());
   // Prompts in pane 0: a command's text, an empty one for the title toggle.
   f->SetMessageText(ID_ZOOM_OUT);
-  QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("縮小して表示"));
+  QCOMPARE(QString::fromStdString(sb.GetPaneText(PANE_MESSAGE)), QStringLiteral("縮小して表示"));
   // A long prompt does not push the value panes away.
-  const QRect pane5 = sb.GetPane(5)->geometry();
+  const QRect pane5 = sb.GetPane(PANE_ZOOM)->geometry();
   f->SetMessageText(ID_APP_ABOUT);
   QTest::qWait(20);
-  QCOMPARE(sb.GetPane(5)->geometry(), pane5);
+  QCOMPARE(sb.GetPane(PANE_ZOOM)->geometry(), pane5);
   f->SetMessageText(ID_VIEW_TITLE);
-  QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QString());
+  QCOMPARE(QString::fromStdString(sb.GetPaneText(PANE_MESSAGE)), QString());
   f->SetMessageText(0u);
-  QCOMPARE(QString::fromStdString(sb.GetPaneText(0)), QStringLiteral("ﾚﾃﾞｨ"));
+  QCOMPARE(QString::fromStdString(sb.GetPaneText(PANE_MESSAGE)), QStringLiteral("ﾚﾃﾞｨ"));
   // Menu 128 as the bar shows it.
   QStringList titles;
   for (QAction* a : f->menuBar()->actions()) titles << a->text();

@@ -96,7 +96,7 @@ void CVorlDoc::Serialize(CArchive& ar) {
   // A large file is mapped from the file cache rather than copied (same text, same result).
   if (length >= kMapThreshold) {
     MappedText map;
-    if (map.Map(pFile->GetHandle(), length)) {
+    if (map.Map(pFile->GetHandle(), length, GridChunkCount(std::size_t(length)) == 1)) {
       LoadText(map.Data(), map.Length(), true);
       return;
     }

@@ -176,14 +176,21 @@ inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
   }
 }
 
-CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow, const Box& clip) {
-  int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
+// The smallest and largest x and y of the points.
+void CRasterDC::ExtentOf(const Pt* p, int n, int* l, int* t, int* r, int* b) {
+  *l = *r = p[0].x;
+  *t = *b = p[0].y;
   for (int i = 1; i < n; ++i) {
-    l = std::min(l, p[i].x);
-    r = std::max(r, p[i].x);
-    t = std::min(t, p[i].y);
-    b = std::max(b, p[i].y);
+    *l = std::min(*l, p[i].x);
+    *r = std::max(*r, p[i].x);
+    *t = std::min(*t, p[i].y);
+    *b = std::max(*b, p[i].y);
   }
+}
+
+CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow, const Box& clip) {
+  int l, t, r, b;
+  ExtentOf(p, n, &l, &t, &r, &b);
   using I = std::int64_t;
   Box box{int(std::max<I>(I(l) - grow, clip.l)), int(std::max<I>(I(t) - grow, clip.t)),
           int(std::min<I>(I(r) + grow + 1, clip.r)), int(std::min<I>(I(b) + grow + 1, clip.b))};
@@ -358,13 +365,8 @@ const CRasterDC::SmallTables& CRasterDC::Small() {
 // does not fit. Translating a figure by whole pixels translates its pixels: the crossings of a
 // segment this short are either exact or at least 1/14 pixel away from a pixel centre.
 bool CRasterDC::BlockOf(const Pt* p, int n, bool closed, bool fill, Block* out) {
-  int l = p[0].x, r = p[0].x, t = p[0].y, b = p[0].y;
-  for (int i = 1; i < n; ++i) {
-    l = std::min(l, p[i].x);
-    r = std::max(r, p[i].x);
-    t = std::min(t, p[i].y);
-    b = std::max(b, p[i].y);
-  }
+  int l, t, r, b;
+  ExtentOf(p, n, &l, &t, &r, &b);
   const std::int64_t w = std::int64_t(r) - l, h = std::int64_t(b) - t;
   if (w >= kBlock || h >= kBlock) return false;
   *out = Block{l, t, int(w), int(h), 0, 0};
@@ -846,14 +848,9 @@ void CRasterDC::Record(const Pt* p, int n, bool closed, bool fill) {
     left = blk.l;
     right = std::int64_t(blk.l) + blk.w;
   } else {
-    top = bottom = p[0].y;
-    left = right = p[0].x;
-    for (int i = 1; i < n; ++i) {
-      top = std::min<std::int64_t>(top, p[i].y);
-      bottom = std::max<std::int64_t>(bottom, p[i].y);
-      left = std::min<std::int64_t>(left, p[i].x);
-      right = std::max<std::int64_t>(right, p[i].x);
-    }
+    int l, t, r, b;
+    ExtentOf(p, n, &l, &t, &r, &b);
+    top = t, bottom = b, left = l, right = r;
     const int grow = m_penPixels + 1;
     top -= grow, bottom += grow, left -= grow, right += grow;
   }

@@ -88,6 +88,7 @@ class CRasterDC : public CDC {
   void Frame(Op& op, const Box& r, int w);
   void Figure(const Pt* p, int n, bool closed, bool fill);
   void WideStroke(const Pt* p, int n, bool closed, const Box& box, double width);
+  static void ExtentOf(const Pt* p, int n, int* l, int* t, int* r, int* b);
   static Box Bounds(const Pt* p, int n, int grow, const Box& clip);
   void InvertMasked(const Box& box);
   int PenPixels() const { return m_penPixels; }  // width of a wide pen; 0: one pixel

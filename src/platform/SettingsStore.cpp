@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -112,7 +114,9 @@ void CSettingsStore::Root(const std::string& file) {
   ::close(fd);
   open();
   m_pSettings->allKeys();  // the file is read by now, so its status is known
-  if (m_pSettings->status() != QSettings::NoError) {
+  // QSettings parses a file once per process while it is unchanged and reports a format error
+  // only to the store that parsed it, so the finding is kept for the file as it is.
+  if (PartlyReadable(st, m_pSettings->status() != QSettings::NoError)) {
     m_bPartial = true;
     if (link) {
       m_bNoWrite = true;
@@ -120,6 +124,27 @@ void CSettingsStore::Root(const std::string& file) {
           " cannot be read; its other values are used, and it is not written through its link");
     }
   }
+}
+
+bool CSettingsStore::PartlyReadable(const struct stat& st, bool formatError) {
+  struct Stamp {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    std::int64_t mtimeNs;
+    bool operator==(const Stamp&) const = default;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Stamp> partly;
+  const Stamp now{st.st_dev, st.st_ino, st.st_size,
+                  std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  std::lock_guard<std::mutex> lock(mutex);
+  if (formatError) {
+    partly[m_strPath] = now;
+    return true;
+  }
+  const auto it = partly.find(m_strPath);
+  return it != partly.end() && it->second == now;
 }
 
 // Before a store with unreadable lines is rewritten (which drops those lines), the file as it

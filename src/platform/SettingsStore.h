@@ -38,6 +38,7 @@ class CSettingsStore {
   static constexpr qint64 kMaxStoreBytes = 1 << 20;  // far beyond any store this program writes
   void Root(const std::string& file);
   bool KeepBackup();
+  bool PartlyReadable(const struct stat& st, bool formatError);
   void Say(const std::string& text);
   bool Readable() const;
   bool Writable() const;

@@ -78,6 +78,13 @@ TEST_F(Settings, UnreadableLineKeepsEveryOtherValue) {
   }
   testing::internal::CaptureStderr();
   {
+    // A store that only reads comes first (as the export's does, or an earlier rooting of the
+    // same store): the file is parsed once, and the later store still knows it is partial.
+    CSettingsStore reader;
+    reader.SetFile(path());
+    EXPECT_EQ(reader.GetProfileInt("View", "Layer", -1), 5);
+  }
+  {
     CSettingsStore s;
     s.SetFile(path());
     const struct {

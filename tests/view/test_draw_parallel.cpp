@@ -49,19 +49,12 @@ QImage Picture(CVorlView& view, int threads, bool full = false, int w = 800, int
   return image;
 }
 
-int DiffCount(const QImage& a, const QImage& b) {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
-}
-
 // The pass with every figure drawn, then the raster pass with 1, 2, 7 and the default number
 // of threads: all the same pixels.
 void ExpectSamePictures(CVorlView& view, const std::string& what) {
   const QImage full = Picture(view, 1, true);
   for (int threads : {1, 2, 7, 0})
-    EXPECT_EQ(DiffCount(Picture(view, threads), full), 0) << what << ", threads " << threads;
+    EXPECT_TRUE(Picture(view, threads) == full) << what << ", threads " << threads;
 }
 
 void Style(CVorlView& v, int fill, int border, int contourColor) {
@@ -133,7 +126,7 @@ TEST_F(ParallelDraw, SkippingMatchesTheFullPassOnDenseGridsAndTinyPitches) {
     Style(v, round % 4, int(gen() % 2), int(gen() % 2));
     const QImage full = Picture(v, 1, true, w, h);
     for (int threads : {1, 7})
-      EXPECT_EQ(DiffCount(Picture(v, threads, false, w, h), full), 0)
+      EXPECT_TRUE(Picture(v, threads, false, w, h) == full)
           << "round " << round << ", threads " << threads;
   }
 }

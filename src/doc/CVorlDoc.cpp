@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "doc/GridChunks.h"
@@ -34,6 +35,17 @@ void CheckAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t held
   const std::uint64_t maxBytes = std::numeric_limits<std::size_t>::max() / 2;
   if (count > maxBytes / size) throw CMemoryException();
   if (!FitsAvailableMemory(count * size, held, AvailableMemory())) throw CMemoryException();
+}
+
+// Asks for large pages under a big cell array: its pages are first touched by the fill, and one
+// fault per 2 MB instead of per 4 KB keeps the threads that fill it from queueing in the
+// kernel. Only the whole large pages within the array are named; the advice may be ignored.
+void AdviseLargePages(void* p, std::size_t bytes) {
+  constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t begin = (at + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t end = (at + bytes) & ~(kLarge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -96,7 +108,7 @@ void CVorlDoc::Serialize(CArchive& ar) {
   // A large file is mapped from the file cache rather than copied (same text, same result).
   if (length >= kMapThreshold) {
     MappedText map;
-    if (map.Map(pFile->GetHandle(), length)) {
+    if (map.Map(pFile->GetHandle(), length, GridChunkCount(std::size_t(length)) == 1)) {
       LoadText(map.Data(), map.Length(), true);
       return;
     }
@@ -141,6 +153,7 @@ void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {
   CheckAllocation(n, sizeof(double), held);
   std::unique_ptr<double[]> cells(new (std::nothrow) double[std::size_t(n)]);
   if (!cells) throw CMemoryException();
+  AdviseLargePages(cells.get(), std::size_t(n) * sizeof(double));
 
   double dMin = 0.0, dMax = 0.0;
   if (!GridFillLayout(text, layout, cells.get(), mapped, &dMin, &dMax)) return;

@@ -11,9 +11,10 @@ MappedText::~MappedText() {
   if (m_pData) ::munmap(const_cast<char*>(m_pData), m_nLength);
 }
 
-bool MappedText::Map(int fd, std::uint64_t length) {
+bool MappedText::Map(int fd, std::uint64_t length, bool populate) {
   if (fd < 0 || length == 0 || length > std::uint64_t(SIZE_MAX)) return false;
-  void* p = ::mmap(nullptr, std::size_t(length), PROT_READ, MAP_PRIVATE, fd, 0);
+  void* p = ::mmap(nullptr, std::size_t(length), PROT_READ,
+                   MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
   if (p == MAP_FAILED) return false;
   ::madvise(p, std::size_t(length), MADV_SEQUENTIAL);
   m_pData = static_cast<const char*>(p);

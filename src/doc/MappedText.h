@@ -17,8 +17,10 @@ class MappedText {
   MappedText(const MappedText&) = delete;
   MappedText& operator=(const MappedText&) = delete;
 
-  // Maps length bytes of the open descriptor fd; false when the file cannot be mapped.
-  bool Map(int fd, std::uint64_t length);
+  // Maps length bytes of the open descriptor fd; false when the file cannot be mapped. With
+  // `populate` the pages are entered at once (cheaper for one reader); without, each thread
+  // that reads a part of the text enters its pages itself.
+  bool Map(int fd, std::uint64_t length, bool populate = false);
   const char* Data() const { return m_pData; }
   std::size_t Length() const { return m_nLength; }
 

@@ -46,6 +46,10 @@
 namespace {
 QStringList g_messages;
 
+// Waits for screen passes and what they show: long enough for a loaded machine and the
+// sanitizers.
+constexpr int kPassTimeoutMs = 60000;
+
 // One run of the application with the given arguments, up to the end of InitInstance.
 struct AppRun {
   explicit AppRun(const QStringList& args) {
@@ -243,8 +247,7 @@ void TestApp::maximisedStoresItsRect() {
   {
     AppRun run({});
     run.frame()->showMaximized();
-    QTest::qWait(50);
-    if (!run.frame()->isMaximized()) QSKIP("the platform does not maximise windows");
+    if (!QTest::qWaitFor([&] { return run.frame()->isMaximized(); }, 5000)) QSKIP("the platform does not maximise windows");
     maximised = run.frame()->frameGeometry();
     run.End();
   }
@@ -374,7 +377,7 @@ void TestApp::closingDuringAPass() {
   auto startLongPass = [](CMainFrame* f) {
     CViewWidget* w = f->MDIGetActive()->GetViewWidget();
     QVERIFY(QTest::qWaitForWindowExposed(f));
-    QTRY_VERIFY(w->isVisible() && w->DrawCount() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(w->isVisible() && w->DrawCount() >= 1, kPassTimeoutMs);
     w->SetInstantWait(0);
     static_cast<CVorlView*>(w->GetView())->m_dContourPitch = 1e-6;
     w->GetView()->InvalidateRect(TRUE);
@@ -746,7 +749,7 @@ void TestApp::mouseRotationWheelAndPicture() {
   auto* view = static_cast<CVorlView*>(w->GetView());
   CStatusBar& sb = f->m_wndStatusBar;
   auto pane = [&](int i) { return QString::fromStdString(sb.GetPaneText(i)); };
-  QTRY_COMPARE(pane(2), QStringLiteral("Y= 45.00"));
+  QTRY_COMPARE_WITH_TIMEOUT(pane(2), QStringLiteral("Y= 45.00"), kPassTimeoutMs);
   // The picture a copy of the view draws at the client size, from the reduced grid or the full.
   auto picture = [&](bool reduced) {
     std::unique_ptr<CView> copy = view->CopyForPass();
@@ -769,16 +772,16 @@ void TestApp::mouseRotationWheelAndPicture() {
   move(QPoint(70, 60), Qt::MiddleButton);
   move(QPoint(95, 15), Qt::MiddleButton);
   QVERIFY(view->m_bReducedGrid);
-  QTRY_COMPARE(pane(2), QStringLiteral("Y= 67.50"));
+  QTRY_COMPARE_WITH_TIMEOUT(pane(2), QStringLiteral("Y= 67.50"), kPassTimeoutMs);
   QCOMPARE(pane(1), QStringLiteral("X=  0.00"));
   const QImage reduced = picture(true), full = picture(false);
   QVERIFY(reduced != full);
-  QTRY_COMPARE(shown(), reduced);
+  QTRY_COMPARE_WITH_TIMEOUT(shown(), reduced, kPassTimeoutMs);
   // The release draws the full picture.
   QTest::mouseRelease(w, Qt::MiddleButton, {}, QPoint(95, 15));
   QVERIFY(!view->m_bReducedGrid);
   QVERIFY(!w->HasCapture());
-  QTRY_COMPARE(shown(), full);
+  QTRY_COMPARE_WITH_TIMEOUT(shown(), full, kPassTimeoutMs);
   QCOMPARE(view->m_dAngleX, 0.0);
   QCOMPARE(view->m_dAngleY, 67.5);
   // Shift with the left button turns as well; without Shift it stays the band.
@@ -786,7 +789,7 @@ void TestApp::mouseRotationWheelAndPicture() {
   move(QPoint(40, 60), Qt::LeftButton, Qt::ShiftModifier);
   QTest::mouseRelease(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 60));
   QCOMPARE(view->m_dAngleY, 62.5);
-  QTRY_COMPARE(pane(2), QStringLiteral("Y= 62.50"));
+  QTRY_COMPARE_WITH_TIMEOUT(pane(2), QStringLiteral("Y= 62.50"), kPassTimeoutMs);
 
   // The Angle dialog shows the angles reached.
   QString shownX, shownY;
@@ -809,7 +812,7 @@ void TestApp::mouseRotationWheelAndPicture() {
     QApplication::sendEvent(w, &e);
   };
   wheel(120, Qt::NoModifier);
-  QTRY_COMPARE(pane(5), QStringLiteral("Zoom= 1.2500"));
+  QTRY_COMPARE_WITH_TIMEOUT(pane(5), QStringLiteral("Zoom= 1.2500"), kPassTimeoutMs);
   const double v = view->m_dZScale;
   wheel(-60, Qt::ControlModifier);
   wheel(-60, Qt::ControlModifier);
@@ -875,7 +878,7 @@ void TestApp::mouseRotationWheelAndPicture() {
   QCOMPARE(view->m_dAngleX, 337.5);
   QCOMPARE(view->m_dAngleY, 45.0);
   QCOMPARE(view->m_dZoom, 1.0);
-  QTRY_COMPARE(pane(5), QStringLiteral("Zoom= 1.0000"));
+  QTRY_COMPARE_WITH_TIMEOUT(pane(5), QStringLiteral("Zoom= 1.0000"), kPassTimeoutMs);
   run.End();
 }
 

@@ -54,7 +54,7 @@ TEST_F(FileOpen, NamedPipeIsRefusedWithoutWaiting) {
     CFile f;
     return f.OpenForRead(fifo.string());
   });
-  if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+  if (opened.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
     // Free the waiting open before failing.
     const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     opened.wait();

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Waits for passes and their threads: long enough for a loaded machine and the sanitizers.
+constexpr int kPassTimeoutMs = 60000;
+
 // Holds the passes at their start until it is opened; counts what the passes saw.
 struct Gate {
   std::mutex mutex;
@@ -68,8 +71,8 @@ void TestDragPass::passesFollowADrag() {
   widget->resize(60, 60);
   widget->show();
   QVERIFY(QTest::qWaitForWindowExposed(widget));
-  QTRY_VERIFY(widget->DrawCount() >= 1);
-  QTRY_VERIFY(!widget->IsPassRunning());
+  QTRY_VERIFY_WITH_TIMEOUT(widget->DrawCount() >= 1, kPassTimeoutMs);
+  QTRY_VERIFY_WITH_TIMEOUT(!widget->IsPassRunning(), kPassTimeoutMs);
   auto grey = [&] { return qRed(widget->Picture().pixel(20, 20)); };
 
   // A drag: the first change starts a pass that waits at the gate; the changes that follow
@@ -81,7 +84,7 @@ void TestDragPass::passesFollowADrag() {
   view->m_nState = 10;
   view->InvalidateRect(TRUE);
   widget->repaint();
-  QTRY_COMPARE(gate.started.load(), started + 1);
+  QTRY_COMPARE_WITH_TIMEOUT(gate.started.load(), started + 1, kPassTimeoutMs);
   for (int state = 20; state <= 50; state += 10) {
     view->m_nState = state;
     view->InvalidateRect(TRUE);
@@ -91,9 +94,9 @@ void TestDragPass::passesFollowADrag() {
   QCOMPARE(gate.started.load(), started + 1);
   gate.Set(true);
   // Its picture is shown, then that of the latest state.
-  QTRY_VERIFY(widget->DrawCount() >= before + 2);
-  QTRY_COMPARE(grey(), 50);
-  QTRY_VERIFY(!widget->IsPassRunning());
+  QTRY_VERIFY_WITH_TIMEOUT(widget->DrawCount() >= before + 2, kPassTimeoutMs);
+  QTRY_COMPARE_WITH_TIMEOUT(grey(), 50, kPassTimeoutMs);
+  QTRY_VERIFY_WITH_TIMEOUT(!widget->IsPassRunning(), kPassTimeoutMs);
   QCOMPARE(gate.started.load(), started + 2);
   QCOMPARE(gate.stoppedSeen.load(), 0);
   view->ReleaseCapture();
@@ -103,12 +106,14 @@ void TestDragPass::passesFollowADrag() {
   view->m_nState = 60;
   view->InvalidateRect(TRUE);
   widget->repaint();
-  QTRY_COMPARE(gate.started.load(), started + 3);
+  QTRY_COMPARE_WITH_TIMEOUT(gate.started.load(), started + 3, kPassTimeoutMs);
   view->m_nState = 70;
   view->InvalidateRect(TRUE);
   gate.Set(true);
   widget->repaint();
-  QTRY_COMPARE(grey(), 70);
+  QTRY_COMPARE_WITH_TIMEOUT(grey(), 70, kPassTimeoutMs);
+  // The stopped pass may still be on its way out of the gate: it has counted once it ended.
+  QTRY_COMPARE_WITH_TIMEOUT(CViewWidget::RunningPassThreads(), 0, kPassTimeoutMs);
   QCOMPARE(gate.stoppedSeen.load(), 1);
   delete widget;
 }

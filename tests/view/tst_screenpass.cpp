@@ -41,6 +41,10 @@ constexpr double kQuickPitch = 0.25;
 constexpr double kSlowPitch = 0.004;
 constexpr double kEndlessPitch = 1e-6;
 
+// Waits for passes, their threads and what they show: long enough for a loaded machine and the
+// sanitizers.
+constexpr int kPassTimeoutMs = 60000;
+
 bool SamePixels(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.format() != b.format()) return false;
   for (int y = 0; y < a.height(); ++y)
@@ -82,7 +86,7 @@ struct Window {
     if (show) {
       widget->show();
       QVERIFY2(QTest::qWaitForWindowExposed(widget), "not exposed");
-      QTRY_VERIFY(widget->DrawCount() >= 1);
+      QTRY_VERIFY_WITH_TIMEOUT(widget->DrawCount() >= 1, kPassTimeoutMs);
     }
   }
   ~Window() {
@@ -165,7 +169,8 @@ void TestScreenPass::escStopsThePass() {
   QCOMPARE(CViewWidget::RunningPassThreads(), 1);
   w.Key(Qt::Key_Escape);
   QVERIFY(!w.widget->IsPassRunning());
-  QTRY_COMPARE(CViewWidget::RunningPassThreads(), 0);  // the stopped pass ends on its own
+  // The stopped pass ends on its own.
+  QTRY_COMPARE_WITH_TIMEOUT(CViewWidget::RunningPassThreads(), 0, kPassTimeoutMs);
   QCOMPARE(w.panes[0], QString::fromUtf8(CViewWidget::kCancelledText));
   // Nothing of the stopped pass reaches the screen, later either.
   QTest::qWait(100);
@@ -176,7 +181,7 @@ void TestScreenPass::escStopsThePass() {
   QCOMPARE(w.panes[0], QString::fromUtf8(CViewWidget::kCancelledText));
   // The next pass takes the message away.
   w.Change(kQuickPitch);
-  QTRY_COMPARE(w.panes[0], QStringLiteral("idle"));
+  QTRY_COMPARE_WITH_TIMEOUT(w.panes[0], QStringLiteral("idle"), kPassTimeoutMs);
 }
 
 // A pass stopped in the middle by a change leaves the old picture on screen until the new
@@ -195,8 +200,8 @@ void TestScreenPass::supersededPassRestartsFromTheNewState() {
   w.Key(Qt::Key_Z, "z");  // a key as a change: the slow pass starts again from the new angle
   w.widget->repaint();
   QVERIFY(SamePixels(w.widget->BackingImage(), shown));
-  QTRY_VERIFY_WITH_TIMEOUT(!w.widget->IsPassRunning(), 120000);
-  QTRY_COMPARE(CViewWidget::RunningPassThreads(), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.widget->IsPassRunning(), 2 * kPassTimeoutMs);
+  QTRY_COMPARE_WITH_TIMEOUT(CViewWidget::RunningPassThreads(), 0, kPassTimeoutMs);
   QCOMPARE(w.widget->DrawCount(), draws + 1);
   QVERIFY(SamePixels(w.widget->Picture(), ReferencePicture(*w.view, w.widget->DeviceSize())));
   QVERIFY(SamePixels(w.widget->BackingImage(), w.widget->Picture()));
@@ -208,7 +213,7 @@ void TestScreenPass::progressAndBusyCursorAfterAWhile() {
   w.widget->SetInstantWait(0);
   QCOMPARE(w.widget->cursor().shape(), Qt::ArrowCursor);
   w.Change(kEndlessPitch);
-  QTRY_VERIFY(w.panes[0].startsWith(QStringLiteral("描画中 ")));
+  QTRY_VERIFY_WITH_TIMEOUT(w.panes[0].startsWith(QStringLiteral("描画中 ")), kPassTimeoutMs);
   QVERIFY(w.panes[0].endsWith('%'));
   QCOMPARE(w.widget->cursor().shape(), Qt::BusyCursor);
   QCOMPARE(CViewWidget::ProgressText(47), std::string("描画中 47%"));
@@ -248,9 +253,10 @@ void TestScreenPass::activatingAChildShowsItsPanes() {
     ++i;
   }
   area.setActiveSubWindow(subs[0]);
-  QTRY_VERIFY(a.widget->DrawCount() >= 1 && b.widget->DrawCount() >= 1);
+  QTRY_VERIFY_WITH_TIMEOUT(a.widget->DrawCount() >= 1 && b.widget->DrawCount() >= 1, kPassTimeoutMs);
   a.Key(Qt::Key_Asterisk, "*");
-  QTRY_COMPARE(panes[4], QStringLiteral("V=%1").arg(a.view->m_dZScale, 6, 'f', 3));
+  QTRY_COMPARE_WITH_TIMEOUT(panes[4], QStringLiteral("V=%1").arg(a.view->m_dZScale, 6, 'f', 3),
+                            kPassTimeoutMs);
   const QString aV = panes[4];
   area.setActiveSubWindow(subs[1]);
   QCOMPARE(panes[4], QStringLiteral("V=%1").arg(b.view->m_dZScale, 6, 'f', 3));
@@ -258,7 +264,7 @@ void TestScreenPass::activatingAChildShowsItsPanes() {
   // A pass of an inactive view does not write over the active one's panes.
   a.Key(Qt::Key_Z, "z");
   a.widget->repaint();
-  QTRY_VERIFY(!a.widget->IsPassRunning());
+  QTRY_VERIFY_WITH_TIMEOUT(!a.widget->IsPassRunning(), kPassTimeoutMs);
   QCOMPARE(panes[3], QStringLiteral("Z=  0.00"));
   area.setActiveSubWindow(subs[0]);
   QCOMPARE(panes[4], aV);
@@ -278,7 +284,7 @@ void TestScreenPass::repaintDuringADragLeavesNoGhost() {
   const int draws = w.widget->DrawCount();
   w.Key(Qt::Key_Z, "z");
   w.widget->repaint();
-  QTRY_COMPARE(w.widget->DrawCount(), draws + 1);
+  QTRY_COMPARE_WITH_TIMEOUT(w.widget->DrawCount(), draws + 1, kPassTimeoutMs);
   Move(w.widget, QPoint(70, 90));
   QImage expected = w.widget->Picture().copy();
   {

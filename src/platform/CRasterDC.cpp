@@ -32,9 +32,7 @@ inline std::uint32_t Pixel(COLORREF cr) {
 }
 
 inline int Clamp32(std::int64_t v) {
-  if (v > 2147483647) return 2147483647;
-  if (v < -2147483647 - 1) return -2147483647 - 1;
-  return int(v);
+  return int(std::clamp<std::int64_t>(v, -2147483647 - 1, 2147483647));
 }
 
 // Smallest integer not below v (v finite).
@@ -177,15 +175,16 @@ inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
 }
 
 // The smallest and largest x and y of the points.
-void CRasterDC::ExtentOf(const Pt* p, int n, int* l, int* t, int* r, int* b) {
-  *l = *r = p[0].x;
-  *t = *b = p[0].y;
+// Kept in locals: stores through the out-pointers could alias the points.
+inline void CRasterDC::ExtentOf(const Pt* p, int n, int* l, int* t, int* r, int* b) {
+  int L = p[0].x, R = L, T = p[0].y, B = T;
   for (int i = 1; i < n; ++i) {
-    *l = std::min(*l, p[i].x);
-    *r = std::max(*r, p[i].x);
-    *t = std::min(*t, p[i].y);
-    *b = std::max(*b, p[i].y);
+    L = std::min(L, p[i].x);
+    R = std::max(R, p[i].x);
+    T = std::min(T, p[i].y);
+    B = std::max(B, p[i].y);
   }
+  *l = L, *t = T, *r = R, *b = B;
 }
 
 CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow, const Box& clip) {
@@ -642,7 +641,19 @@ CRasterDC::Pt* CRasterDC::MapPoints(const CPoint* pts, int count, Pt* local) {
     if (m_dev.size() < std::size_t(count)) m_dev.resize(std::size_t(count));
     p = m_dev.data();
   }
-  for (int i = 0; i < count; ++i) MapPt(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+  if (!m_bIntMap) {
+    for (int i = 0; i < count; ++i) MapPt(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+    return p;
+  }
+  // (v - windowOrg) * s + viewportOrg as v * s + offset, exact in 64 bits (|v| < 2^31,
+  // |s| <= 2^16): the offset and scale held for the whole figure.
+  const std::int64_t sx = m_isx, sy = m_isy;
+  const std::int64_t ox = std::int64_t(m_map.viewportOrg.x) - std::int64_t(m_map.windowOrg.x) * sx;
+  const std::int64_t oy = std::int64_t(m_map.viewportOrg.y) - std::int64_t(m_map.windowOrg.y) * sy;
+  for (int i = 0; i < count; ++i) {
+    p[i].x = Clamp32(pts[i].x * sx + ox);
+    p[i].y = Clamp32(pts[i].y * sy + oy);
+  }
   return p;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QFont>
-#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
@@ -77,19 +76,15 @@ class CQtDC : public CDC {
   double PenDeviceWidth() const;
   QRect PointsBox(const CPoint* pts, int count) const;
   QRect DeviceBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
-  bool ClipByGeometry() const;
-  // Vector output: the figure's device points into m_ptsF; drawn here through the clip's
-  // geometry when the clip needs that (true), else left to the caller's plain call (false).
-  bool VectorFigure(const CPoint* pts, int count, bool closed);
+  // Vector output: the figure's device points into m_ptsF.
+  void VectorFigure(const CPoint* pts, int count);
   // Pixel output: the figure's device pixels into m_pts.
   void RasterFigure(const CPoint* pts, int count);
-  void DrawClipped(QPainterPath path, bool fill);
 
   QPainter* m_pPainter;
   int m_nHorzMm;
   int m_nVertMm;
   bool m_bRaster = false;  // pixel surface: coordinates snap to pixels, R2_NOT is exact
-  bool m_bSvg = false;     // SVG output: clip applied to the geometry (no clip paths there)
   bool m_bHadClip = false;
   QRegion m_initialClip;
   bool m_bClip = false;

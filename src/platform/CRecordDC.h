@@ -34,6 +34,8 @@ class CRecordDC : public CDC {
   void Ints4(int a, int b, int c, int d);
   // " N X1 Y1 ... XN YN" of a figure's points.
   void Points(const CPoint* pts, int count);
+  // "NAME pen=... [brush=...] N X1 Y1 ..." of a polyline or (filled) polygon.
+  void Figure(const char* name, const CPoint* pts, int count, bool filled);
   void Colour(COLORREF cr);
   void Pen();
   void Brush();

@@ -33,6 +33,8 @@ class CSvgDC : public CDC {
   double DevY(int y) const;
   void Num(double v);
   void Point(double x, double y);
+  // ' x="L" y="T" width="W" height="H"' of a rect element.
+  void RectBox(double l, double t, double w, double h);
   void Colour(COLORREF cr);
   void Escaped(const CString& text);
   void Scale(double v);

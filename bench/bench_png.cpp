@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <map>
@@ -26,6 +25,8 @@ const QImage& Picture(int width, int fill) {
   static std::map<std::pair<int, int>, QImage> pictures;
   QImage& img = pictures[{width, fill}];
   if (!img.isNull()) return img;
+  EnsureGuiApplication();
+  AfxGetSettings().SetReadOnly(true);  // the view's initial update only reads the store
   const int n = 1000;
   static CVorlDoc doc;
   if (!doc.m_pData) {
@@ -86,13 +87,4 @@ BENCHMARK(BM_QtDefaultPng)->Apply(Sizes);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  AfxGetSettings().SetReadOnly(true);  // the view's initial update only reads the store
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

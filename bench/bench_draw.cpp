@@ -5,7 +5,6 @@
 // look for missing cells (a raster's), against the same grid through the text grid's steps.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <chrono>
 #include <cmath>
@@ -16,7 +15,6 @@
 #include "platform/CNullDC.h"
 #include "platform/CRasterDC.h"
 #include "platform/Parallel.h"
-#include "platform/SettingsStore.h"
 #include "view/CVorlView.h"
 #include "view/HeadlessHost.h"
 
@@ -128,14 +126,3 @@ BENCHMARK(BM_ViewOnlyHoleSteps)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  AfxGetSettings().SetReadOnly(true);  // the view's initial update only reads the store
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

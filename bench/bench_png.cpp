@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "doc/CVorlDoc.h"
-#include "platform/SettingsStore.h"
 #include "view/CVorlView.h"
 #include "view/Export.h"
 #include "view/HeadlessHost.h"
@@ -25,8 +24,6 @@ const QImage& Picture(int width, int fill) {
   static std::map<std::pair<int, int>, QImage> pictures;
   QImage& img = pictures[{width, fill}];
   if (!img.isNull()) return img;
-  EnsureGuiApplication();
-  AfxGetSettings().SetReadOnly(true);  // the view's initial update only reads the store
   const int n = 1000;
   static CVorlDoc doc;
   if (!doc.m_pData) {
@@ -86,5 +83,3 @@ BENCHMARK(BM_PngWriter)->Apply(Sizes);
 BENCHMARK(BM_QtDefaultPng)->Apply(Sizes);
 
 }  // namespace
-
-BENCHMARK_MAIN();

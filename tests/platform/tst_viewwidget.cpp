@@ -3,6 +3,7 @@
 
 #include "platform/CDC.h"
 #include "platform/ViewWidget.h"
+#include "res/Resource.h"
 
 namespace {
 // A view that records the messages it gets and draws one black rectangle.
@@ -94,18 +95,21 @@ void TestViewWidget::clientDcShowsWithoutNewPass() {
   QCOMPARE(f.view->nDraws, before);
 }
 
+// The log line of a key-down message.
+QString Key(UINT vk) { return QStringLiteral("key %1").arg(vk, 0, 16); }
+
 void TestViewWidget::keys_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QStringList>("log");
-  QTest::newRow("left") << int(Qt::Key_Left) << QString() << QStringList{"key 25"};
-  QTest::newRow("up") << int(Qt::Key_Up) << QString() << QStringList{"key 26"};
-  QTest::newRow("right") << int(Qt::Key_Right) << QString() << QStringList{"key 27"};
-  QTest::newRow("down") << int(Qt::Key_Down) << QString() << QStringList{"key 28"};
-  QTest::newRow("X") << int(Qt::Key_X) << "X" << QStringList{"key 58", "char X"};
-  QTest::newRow("x") << int(Qt::Key_X) << "x" << QStringList{"key 58", "char x"};
-  QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << QStringList{"key bb", "char +"};
-  QTest::newRow("star") << int(Qt::Key_Asterisk) << "*" << QStringList{"key 6a", "char *"};
+  QTest::newRow("left") << int(Qt::Key_Left) << QString() << QStringList{Key(VK_LEFT)};
+  QTest::newRow("up") << int(Qt::Key_Up) << QString() << QStringList{Key(VK_UP)};
+  QTest::newRow("right") << int(Qt::Key_Right) << QString() << QStringList{Key(VK_RIGHT)};
+  QTest::newRow("down") << int(Qt::Key_Down) << QString() << QStringList{Key(VK_DOWN)};
+  QTest::newRow("X") << int(Qt::Key_X) << "X" << QStringList{Key('X'), "char X"};
+  QTest::newRow("x") << int(Qt::Key_X) << "x" << QStringList{Key('X'), "char x"};
+  QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << QStringList{Key(VK_OEM_PLUS), "char +"};
+  QTest::newRow("star") << int(Qt::Key_Asterisk) << "*" << QStringList{Key(VK_MULTIPLY), "char *"};
 }
 
 void TestViewWidget::keys() {

@@ -189,7 +189,7 @@ TEST_F(InputTest, OneStepPerMessageWhateverTheRepeatCount) {
 TEST_F(InputTest, OtherKeysChangeNothing) {
   const double x = view.m_dAngleX, y = view.m_dAngleY, z = view.m_dAngleZ;
   const double zoom = view.m_dZoom, zs = view.m_dZScale;
-  for (UINT c : {UINT('a'), UINT('W'), UINT('0'), UINT(' '), UINT(0x1B), UINT(0x3000)})
+  for (UINT c : {UINT('a'), UINT('W'), UINT('0'), UINT(' '), UINT('\x1b'), UINT(U'\u3000')})
     view.OnChar(c, 1, 0);
   for (UINT k : {UINT(VK_PRIOR), UINT(VK_END), UINT(VK_SELECT), UINT('X')}) view.OnKeyDown(k, 1, 0);
   EXPECT_EQ(view.m_dAngleX, x);

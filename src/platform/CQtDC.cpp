@@ -18,9 +18,6 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +40,6 @@ CQtDC::CQtDC(QPainter* painter, bool printing, int horzMm, int vertMm)
   m_pPainter->save();
   QPaintEngine* engine = m_pPainter->paintEngine();
   m_bRaster = engine && engine->type() == QPaintEngine::Raster;
-  m_bSvg = engine && engine->type() == QPaintEngine::SVG;
   m_pPainter->setRenderHint(QPainter::Antialiasing, false);
   m_pPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   m_bHadClip = m_pPainter->hasClipping();
@@ -157,25 +153,6 @@ QFont QtFontFor(const CFont& f) {
 
 void CQtDC::OnRop2Changed() {}
 
-// The SVG generator writes no clip paths, so on SVG the clip is applied to the geometry: the
-// fill is intersected with the clip rectangle and the stroke is turned into an outline area
-// and intersected likewise. A width-0 pen becomes one unit of the SVG's resolution.
-bool CQtDC::ClipByGeometry() const { return m_bClip && m_bSvg; }
-
-void CQtDC::DrawClipped(QPainterPath path, bool fill) {
-  QPainterPath clip;
-  clip.addRect(m_clip);
-  path.setFillRule(Qt::OddEvenFill);
-  if (fill) m_pPainter->fillPath(path.intersected(clip), m_qbrush);
-  QPainterPathStroker stroker;
-  stroker.setWidth(m_qpen.widthF() > 0 ? m_qpen.widthF() : 1.0);
-  stroker.setCapStyle(m_qpen.capStyle());
-  stroker.setJoinStyle(m_qpen.joinStyle());
-  QPainterPath outline = stroker.createStroke(path);
-  outline.setFillRule(Qt::WindingFill);
-  m_pPainter->fillPath(outline.intersected(clip), m_qpen.color());
-}
-
 void CQtDC::Emit(const QRect& bbox, const Figure& draw) {
   if (m_nRop2 != R2_NOT || !m_bRaster) {
     draw(*m_pPainter, m_qpen, m_qbrush);
@@ -208,12 +185,6 @@ BOOL CQtDC::Rectangle(int x1, int y1, int x2, int y2) {
   QRectF r = DevRect(x1, y1, x2, y2);
   if (r.width() <= 0 || r.height() <= 0) return TRUE;
   if (!m_bRaster) {
-    if (ClipByGeometry()) {
-      QPainterPath path;
-      path.addRect(r);
-      DrawClipped(path, true);
-      return TRUE;
-    }
     m_pPainter->setPen(m_qpen);
     m_pPainter->setBrush(m_qbrush);
     m_pPainter->drawRect(r);
@@ -242,15 +213,9 @@ BOOL CQtDC::Rectangle(int x1, int y1, int x2, int y2) {
   return TRUE;
 }
 
-bool CQtDC::VectorFigure(const CPoint* pts, int count, bool closed) {
+void CQtDC::VectorFigure(const CPoint* pts, int count) {
   m_ptsF.resize(std::size_t(count));
   for (int i = 0; i < count; ++i) m_ptsF[std::size_t(i)] = Dev(pts[i].x, pts[i].y);
-  if (!ClipByGeometry()) return false;
-  QPainterPath path;
-  path.addPolygon(QPolygonF(QList<QPointF>(m_ptsF.begin(), m_ptsF.end())));
-  if (closed) path.closeSubpath();
-  DrawClipped(path, closed);
-  return true;
 }
 
 void CQtDC::RasterFigure(const CPoint* pts, int count) {
@@ -261,7 +226,7 @@ void CQtDC::RasterFigure(const CPoint* pts, int count) {
 BOOL CQtDC::Polyline(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
   if (!m_bRaster) {
-    if (VectorFigure(pts, count, false)) return TRUE;
+    VectorFigure(pts, count);
     m_pPainter->setPen(m_qpen);
     m_pPainter->drawPolyline(m_ptsF.data(), count);
     return TRUE;
@@ -277,7 +242,7 @@ BOOL CQtDC::Polyline(const CPoint* pts, int count) {
 BOOL CQtDC::Polygon(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
   if (!m_bRaster) {
-    if (VectorFigure(pts, count, true)) return TRUE;
+    VectorFigure(pts, count);
     m_pPainter->setPen(m_qpen);
     m_pPainter->setBrush(m_qbrush);
     m_pPainter->drawPolygon(m_ptsF.data(), count, Qt::OddEvenFill);
@@ -294,12 +259,6 @@ BOOL CQtDC::Polygon(const CPoint* pts, int count) {
 
 BOOL CQtDC::DoLineTo(int x0, int y0, int x1, int y1) {
   if (!m_bRaster) {
-    if (ClipByGeometry()) {
-      QPainterPath path(Dev(x0, y0));
-      path.lineTo(Dev(x1, y1));
-      DrawClipped(path, false);
-      return TRUE;
-    }
     m_pPainter->setPen(m_qpen);
     m_pPainter->drawLine(Dev(x0, y0), Dev(x1, y1));
     return TRUE;
@@ -373,7 +332,6 @@ BOOL CQtDC::TextOut(int x, int y, const CString& text) {
   m_pPainter->setBrush(Qt::NoBrush);
   for (const CTextCell& cell : m_text.cells) {
     const QRectF& r = cell.box;
-    if (ClipByGeometry() && !m_clip.intersects(r)) continue;
     if (m_nBkMode == OPAQUE) m_pPainter->fillRect(r, Qt::white);
     if (cell.advance <= 0) continue;
     m_pPainter->save();

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <QSvgRenderer>
 #include <limits>
 #include <memory>
 
@@ -379,41 +378,6 @@ TEST_F(QtDC, VectorDevicesTakeThePage) {
     DrawPage(dc);
   }
   EXPECT_TRUE(pdfData.data().startsWith("%PDF"));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(QtDCSvg, ClipHoldsInSvgOutput) {
-  EnsureGuiApp();
-  QBuffer svgData;
-  {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&svgData);
-    svg.setSize(QSize(100, 100));
-    svg.setViewBox(QRect(0, 0, 100, 100));
-    QPainter p(&svg);
-    CQtDC dc(&p, true);
-    CBrush brush(RGB(0, 0, 255));
-    CPen pen(PS_SOLID, 0, RGB(0, 0, 255));
-    dc.SelectObject(&brush);
-    dc.SelectObject(&pen);
-    dc.IntersectClipRect(20, 20, 60, 60);
-    const CPoint big[3] = {{-50, -50}, {200, -50}, {-50, 200}};
-    dc.Polygon(big, 3);
-    dc.MoveTo(0, 90);
-    dc.LineTo(90, 0);
-  }
-  QImage image(100, 100, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  QSvgRenderer(svgData.data()).render(&p);
-  p.end();
-  EXPECT_EQ(image.pixel(40, 40), 0xFF0000FFu);
-  EXPECT_EQ(image.pixel(10, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(image.pixel(70, 40), 0xFFFFFFFFu);
-  EXPECT_EQ(image.pixel(45, 80), 0xFFFFFFFFu);  // the line beyond the clip
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/CQtDC.h"
 #include "platform/Text.h"
 #include "QtTestApp.h"
+#include "TestFont.h"
 
 namespace {
 
@@ -201,9 +202,7 @@ TEST_F(QtDC, PolygonFillsAlternate) {
 void DrawText(CDC* dc, const CString& text) {
   dc->SetBkMode(TRANSPARENT);
   CFont font;
-  font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
-                  "ＭＳ 明朝");
+  CreateMinchoFont(font, 40, 20, false);
   CFont* old = dc->SelectObject(&font);
   dc->SetTextColor(RGB(255, 255, 255));
   dc->TextOut(-100, 50, text);  // cell: x 100.., y 100..140 in pixels
@@ -250,9 +249,7 @@ TEST_F(QtDC, TextStaysInItsCells) {
 
 TEST_F(QtDC, UnderlineRunsUnderTheWholeText) {
   CFont font;
-  font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
-                  "ＭＳ 明朝");
+  CreateMinchoFont(font, 40, 20);
   dc->SelectObject(&font);
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(RGB(255, 255, 255));
@@ -334,9 +331,7 @@ void DrawPage(CDC& dc) {
   dc.MoveTo(-3000, -2000);
   dc.LineTo(3000, 2000);
   CFont font;
-  font.CreateFont(400, 200, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
-                  "ＭＳ 明朝");
+  CreateMinchoFont(font, 400, 200);
   CFont* of = dc.SelectObject(&font);
   dc.SetBkMode(TRANSPARENT);
   dc.TextOut(-1000, 200, "題名 Title");

@@ -12,6 +12,7 @@
 #include "platform/CQtDC.h"
 
 #include <QFontDatabase>
+#include <QHash>
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 
 #include "platform/PixelRound.h"
 #include "platform/Text.h"
@@ -131,6 +133,23 @@ void CQtDC::OnPenChanged() {
 
 void CQtDC::OnBrushChanged() { m_qbrush = QBrush(Qc(m_pBrush->m_cr)); }
 
+namespace {
+
+// Whether a face is installed, asked of the font database once per face name: the installed
+// faces stay the same while the program runs, and asking costs more than setting a short text.
+bool FaceInstalled(const QString& face) {
+  static std::mutex mutex;
+  static QHash<QString, bool> known;
+  const std::lock_guard<std::mutex> lock(mutex);
+  const auto it = known.constFind(face);
+  if (it != known.constEnd()) return *it;
+  const bool installed = QFontDatabase::hasFamily(face);
+  known.insert(face, installed);
+  return installed;
+}
+
+}  // namespace
+
 QFont QtFontFor(const CFont& f) {
   // The named face when present, else a fixed-pitch Mincho; glyphs are scaled into their cells
   // at drawing time, so only the design of the face matters here.
@@ -138,7 +157,7 @@ QFont QtFontFor(const CFont& f) {
   // An installed face comes first, so vector output (SVG) names a face its readers can find.
   QStringList families;
   const QString face = QString::fromStdString(f.m_strFace);
-  const bool haveFace = !face.isEmpty() && QFontDatabase::hasFamily(face);
+  const bool haveFace = !face.isEmpty() && FaceInstalled(face);
   if (haveFace) families << face;
   families << QStringLiteral("IPAMincho") << QStringLiteral("IPA明朝");
   if (!haveFace && !face.isEmpty()) families << face;

@@ -79,12 +79,18 @@ void DrawRows(CDC& dc, Style style, int j0, int j1) {
     }
 }
 
-void DrawCells(CDC& dc, Style style) {
+// draw() under the screen mapping with the white outline pen selected.
+template <class Draw>
+void OnScreen(CDC& dc, Draw draw) {
   Screen(dc);
   CPen fore(PS_SOLID, 0, RGB(255, 255, 255));
   CPen* oldPen = dc.SelectObject(&fore);
-  DrawRows(dc, style, 0, kN);
+  draw();
   dc.SelectObject(oldPen);
+}
+
+void DrawCells(CDC& dc, Style style) {
+  OnScreen(dc, [&] { DrawRows(dc, style, 0, kN); });
 }
 
 void BM_Raster(benchmark::State& state) {
@@ -108,14 +114,12 @@ void BM_RasterParts(benchmark::State& state) {
   for (auto _ : state) {
     image.fill(0xFF000000u);
     CRasterDC dc(&image);
-    Screen(dc);
-    CPen fore(PS_SOLID, 0, RGB(255, 255, 255));
-    CPen* oldPen = dc.SelectObject(&fore);
-    dc.DrawParts((kN + kRowsPerPart - 1) / kRowsPerPart, [&](std::size_t part, CDC* pDC) {
-      const int j0 = int(part) * kRowsPerPart;
-      DrawRows(*pDC, Style(state.range(0)), j0, std::min(j0 + kRowsPerPart, kN));
+    OnScreen(dc, [&] {
+      dc.DrawParts((kN + kRowsPerPart - 1) / kRowsPerPart, [&](std::size_t part, CDC* pDC) {
+        const int j0 = int(part) * kRowsPerPart;
+        DrawRows(*pDC, Style(state.range(0)), j0, std::min(j0 + kRowsPerPart, kN));
+      });
     });
-    dc.SelectObject(oldPen);
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["threads"] = threads;

@@ -89,6 +89,7 @@ class CRasterDC : public CDC {
   double StrokeWidth() const { return m_strokeWidth; }  // a wide pen's width in pixels
   inline void MapPt(int x, int y, int* px, int* py) const;
   Pt* MapPoints(const CPoint* pts, int count, Pt* local);
+  bool DrawSmallQuad(const CPoint* pts, int count, bool closed);
 
   QImage* m_pImage;
   std::uint32_t* m_bits = nullptr;

@@ -79,62 +79,66 @@ void DrawRows(CDC& dc, Style style, int j0, int j1) {
     }
 }
 
-void DrawCells(CDC& dc, Style style) {
+// draw() under the screen mapping with the white outline pen selected.
+template <class Draw>
+void OnScreen(CDC& dc, Draw draw) {
   Screen(dc);
   CPen fore(PS_SOLID, 0, RGB(255, 255, 255));
   CPen* oldPen = dc.SelectObject(&fore);
-  DrawRows(dc, style, 0, kN);
+  draw();
   dc.SelectObject(oldPen);
 }
 
-void BM_Raster(benchmark::State& state) {
+void DrawCells(CDC& dc, Style style) {
+  OnScreen(dc, [&] { DrawRows(dc, style, 0, kN); });
+}
+
+// Times pass(image) on an image cleared to black before each pass.
+template <class Pass>
+void TimePasses(benchmark::State& state, Pass pass) {
   QImage image(kW, kH, QImage::Format_RGB32);
   Corners();
   for (auto _ : state) {
     image.fill(0xFF000000u);
-    CRasterDC dc(&image);
-    DrawCells(dc, Style(state.range(0)));
+    pass(image);
     benchmark::DoNotOptimize(image.constBits());
   }
+}
+
+void BM_Raster(benchmark::State& state) {
+  TimePasses(state, [&](QImage& image) {
+    CRasterDC dc(&image);
+    DrawCells(dc, Style(state.range(0)));
+  });
   state.SetLabel("ms per 1M-cell pass");
 }
 
 void BM_RasterParts(benchmark::State& state) {
-  QImage image(kW, kH, QImage::Format_RGB32);
-  Corners();
   const int threads = state.range(1) > 0 ? int(state.range(1)) : HardwareThreads();
   SetParallelThreads(threads);
   constexpr int kRowsPerPart = 16;
-  for (auto _ : state) {
-    image.fill(0xFF000000u);
+  TimePasses(state, [&](QImage& image) {
     CRasterDC dc(&image);
-    Screen(dc);
-    CPen fore(PS_SOLID, 0, RGB(255, 255, 255));
-    CPen* oldPen = dc.SelectObject(&fore);
-    dc.DrawParts((kN + kRowsPerPart - 1) / kRowsPerPart, [&](std::size_t part, CDC* pDC) {
-      const int j0 = int(part) * kRowsPerPart;
-      DrawRows(*pDC, Style(state.range(0)), j0, std::min(j0 + kRowsPerPart, kN));
+    OnScreen(dc, [&] {
+      dc.DrawParts((kN + kRowsPerPart - 1) / kRowsPerPart, [&](std::size_t part, CDC* pDC) {
+        const int j0 = int(part) * kRowsPerPart;
+        DrawRows(*pDC, Style(state.range(0)), j0, std::min(j0 + kRowsPerPart, kN));
+      });
     });
-    dc.SelectObject(oldPen);
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  });
   state.counters["threads"] = threads;
   SetParallelThreads(0);
 }
 
 void BM_QPainter(benchmark::State& state) {
-  QImage image(kW, kH, QImage::Format_RGB32);
-  Corners();
-  for (auto _ : state) {
-    image.fill(0xFF000000u);
+  TimePasses(state, [&](QImage& image) {
     QPainter p(&image);
     {
       CQtDC dc(&p, false);
       DrawCells(dc, Style(state.range(0)));
     }
     p.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  });
   state.SetLabel("ms per 1M-cell pass");
 }
 

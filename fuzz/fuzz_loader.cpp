@@ -16,6 +16,7 @@
 #include "doc/GridText.h"
 #include "platform/File.h"
 #include "platform/Parallel.h"
+#include "GridWalk.h"
 
 namespace {
 
@@ -45,30 +46,6 @@ void CheckConversion(const char* text, std::size_t len) {
   double ref = strtod_l(buf, &end, c);
   if (std::size_t(end - buf) != used) Fail("number extent differs from strtod");
   if (!SameBits(v, ref)) Fail("value differs from strtod");
-}
-
-// The cells as the step-by-step walk finds them, each value text converted on its own.
-std::vector<double> ReferenceCells(const char* text, std::size_t len, std::uint64_t rows,
-                                   std::uint64_t cols) {
-  std::vector<double> cells(rows * cols, 0.0);
-  const char* p = text;
-  const char* end = text + len;
-  std::uint64_t r = 0, c = 0;
-  while (true) {
-    while (p < end && *p == ' ') ++p;
-    const char* q = p;
-    while (q < end && *q != ',' && *q != ' ' && *q != '\n') ++q;
-    if (q == end) break;
-    if (r < rows && c < cols) cells[r * cols + c] = GridParseValue(p, std::size_t(q - p));
-    ++c;
-    if (*q == '\n') {
-      ++r;
-      c = 0;
-    }
-    p = q + 1;
-    if (p == end) break;
-  }
-  return cells;
 }
 
 bool SameBitsOf(const double* a, const double* b, std::uint64_t n) {

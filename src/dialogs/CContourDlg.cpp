@@ -1,6 +1,5 @@
 #include "dialogs/CContourDlg.h"
 
-#include "dialogs/CColorDialog.h"
 #include "dialogs/DataExchange.h"
 #include "res/Resource.h"
 
@@ -26,9 +25,4 @@ void CContourDlg::OnCommand(int nID) {
   if (nID == IDC_CONTOUR_SELECT) OnSelect();
 }
 
-void CContourDlg::OnSelect() {
-  CColorDialog dlg(m_crContour, 0, nullptr);
-  if (dlg.DoModal() != IDOK) return;
-  m_crContour = dlg.GetColor();
-  PaintSwatch(IDC_CONTOUR_SWATCH, m_crContour);
-}
+void CContourDlg::OnSelect() { ChooseSwatchColor(IDC_CONTOUR_SWATCH, m_crContour); }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "dialogs/CColorDialog.h"
 #include "dialogs/DataExchange.h"
 #include "res/Resource.h"
 
@@ -236,4 +237,11 @@ void CDialog::PaintSwatch(int nID, COLORREF cr) {
     s->repaint();
   else
     s->update();
+}
+
+void CDialog::ChooseSwatchColor(int nID, COLORREF& cr) {
+  CColorDialog dlg(cr, 0, nullptr);
+  if (dlg.DoModal() != IDOK) return;
+  cr = dlg.GetColor();
+  PaintSwatch(nID, cr);
 }

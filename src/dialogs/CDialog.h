@@ -82,6 +82,8 @@ class CDialog : public QDialog {
   virtual void OnCommand(int nID) {}
   // Shows the colour in the swatch control of that id at once.
   void PaintSwatch(int nID, COLORREF cr);
+  // The colour chooser opened on cr; on OK its colour goes into cr and the swatch nID.
+  void ChooseSwatchColor(int nID, COLORREF& cr);
 
  private:
   void BuildControls(const DlgTemplate& t);

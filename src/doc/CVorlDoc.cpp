@@ -93,6 +93,15 @@ void CheckGridAllocation(std::uint64_t count, std::uint64_t size, std::uint64_t 
 
 CVorlDoc::~CVorlDoc() { delete[] m_pData; }
 
+void CVorlDoc::ClearGrid() {
+  delete[] m_pData;
+  m_pData = nullptr;
+  m_nCols = 0;
+  m_nRows = 0;
+  m_bHasMissing = false;
+  m_nMissing = 0;
+}
+
 BOOL CVorlDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
   return TRUE;
@@ -131,12 +140,7 @@ void CVorlDoc::LoadText(const char* text, std::size_t len) { LoadText(text, len,
 // m_pData null); a CMemoryException leaves it without a grid too. A mapped text that loses
 // pages under the passes (the file was cut short meanwhile) loads as a short read does.
 void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {
-  delete[] m_pData;
-  m_pData = nullptr;
-  m_nCols = 0;
-  m_nRows = 0;
-  m_bHasMissing = false;
-  m_nMissing = 0;
+  ClearGrid();
 
   std::size_t held = len;  // the caller's text stays in memory while the cells are made
   GridLayout layout;
@@ -166,12 +170,7 @@ void CVorlDoc::LoadText(const char* text, std::size_t len, bool mapped) {
 }
 
 void CVorlDoc::SetGrid(std::unique_ptr<double[]> cells, std::int32_t rows, std::int32_t cols) {
-  delete[] m_pData;
-  m_pData = nullptr;
-  m_nCols = 0;
-  m_nRows = 0;
-  m_bHasMissing = false;
-  m_nMissing = 0;
+  ClearGrid();
   if (!cells || rows <= 0 || cols <= 0) return;
   const std::uint64_t n = std::uint64_t(rows) * std::uint64_t(cols);
   if (n < 4) return;

@@ -67,4 +67,8 @@ class CVorlDoc : public CDocument {
 
   // The title, with "(reduced from WxH)" when the grid was read reduced.
   CString GetFrameTitle() const override;
+
+ private:
+  // Frees the cells: the document has no grid (0 x 0, nothing missing).
+  void ClearGrid();
 };

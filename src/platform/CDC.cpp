@@ -85,28 +85,27 @@ int CDC::SetBkMode(int mode) {
   return old;
 }
 
-CPen* CDC::SelectObject(CPen* pPen) {
-  if (!pPen) return nullptr;
-  CPen* old = m_pPen;
-  m_pPen = pPen;
-  OnPenChanged();
+namespace {
+// Puts obj in slot and lets the back-end react; returns the object replaced (null, and nothing
+// changes, when obj is null).
+template <class T, class Changed>
+T* Select(T*& slot, T* obj, Changed changed) {
+  if (!obj) return nullptr;
+  T* old = slot;
+  slot = obj;
+  changed();
   return old;
 }
+}  // namespace
+
+CPen* CDC::SelectObject(CPen* pPen) { return Select(m_pPen, pPen, [this] { OnPenChanged(); }); }
 
 CBrush* CDC::SelectObject(CBrush* pBrush) {
-  if (!pBrush) return nullptr;
-  CBrush* old = m_pBrush;
-  m_pBrush = pBrush;
-  OnBrushChanged();
-  return old;
+  return Select(m_pBrush, pBrush, [this] { OnBrushChanged(); });
 }
 
 CFont* CDC::SelectObject(CFont* pFont) {
-  if (!pFont) return nullptr;
-  CFont* old = m_pFont;
-  m_pFont = pFont;
-  OnFontChanged();
-  return old;
+  return Select(m_pFont, pFont, [this] { OnFontChanged(); });
 }
 
 CPoint CDC::MoveTo(int x, int y) {

@@ -32,6 +32,17 @@ struct CMapping {
   double ToDeviceY(double y) const { return (y - windowOrg.y) * ScaleY() + viewportOrg.y; }
 };
 
+// The drawing calls every back-end implements (the pure virtual ones of CDC below but
+// DoLineTo), declared in the public part of a back-end's class by this one line.
+#define CDC_BACKEND_CALLS                                            \
+  int GetDeviceCaps(int index) const override;                      \
+  BOOL Rectangle(int x1, int y1, int x2, int y2) override;          \
+  BOOL Polyline(const CPoint* pts, int count) override;             \
+  BOOL Polygon(const CPoint* pts, int count) override;              \
+  BOOL TextOut(int x, int y, const CString& text) override;         \
+  int IntersectClipRect(int x1, int y1, int x2, int y2) override;   \
+  int SelectClipRgn(std::nullptr_t) override;
+
 class CDC {
  public:
   CDC();

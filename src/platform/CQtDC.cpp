@@ -12,19 +12,18 @@
 #include "platform/CQtDC.h"
 
 #include <QFontDatabase>
+#include <QHash>
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 
 #include "platform/PixelRound.h"
 #include "platform/Text.h"
@@ -43,7 +42,6 @@ CQtDC::CQtDC(QPainter* painter, bool printing, int horzMm, int vertMm)
   m_pPainter->save();
   QPaintEngine* engine = m_pPainter->paintEngine();
   m_bRaster = engine && engine->type() == QPaintEngine::Raster;
-  m_bSvg = engine && engine->type() == QPaintEngine::SVG;
   m_pPainter->setRenderHint(QPainter::Antialiasing, false);
   m_pPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   m_bHadClip = m_pPainter->hasClipping();
@@ -135,6 +133,23 @@ void CQtDC::OnPenChanged() {
 
 void CQtDC::OnBrushChanged() { m_qbrush = QBrush(Qc(m_pBrush->m_cr)); }
 
+namespace {
+
+// Whether a face is installed, asked of the font database once per face name: the installed
+// faces stay the same while the program runs, and asking costs more than setting a short text.
+bool FaceInstalled(const QString& face) {
+  static std::mutex mutex;
+  static QHash<QString, bool> known;
+  const std::lock_guard<std::mutex> lock(mutex);
+  const auto it = known.constFind(face);
+  if (it != known.constEnd()) return *it;
+  const bool installed = QFontDatabase::hasFamily(face);
+  known.insert(face, installed);
+  return installed;
+}
+
+}  // namespace
+
 QFont QtFontFor(const CFont& f) {
   // The named face when present, else a fixed-pitch Mincho; glyphs are scaled into their cells
   // at drawing time, so only the design of the face matters here.
@@ -142,7 +157,7 @@ QFont QtFontFor(const CFont& f) {
   // An installed face comes first, so vector output (SVG) names a face its readers can find.
   QStringList families;
   const QString face = QString::fromStdString(f.m_strFace);
-  const bool haveFace = !face.isEmpty() && QFontDatabase::hasFamily(face);
+  const bool haveFace = !face.isEmpty() && FaceInstalled(face);
   if (haveFace) families << face;
   families << QStringLiteral("IPAMincho") << QStringLiteral("IPA明朝");
   if (!haveFace && !face.isEmpty()) families << face;
@@ -156,25 +171,6 @@ QFont QtFontFor(const CFont& f) {
 }
 
 void CQtDC::OnRop2Changed() {}
-
-// The SVG generator writes no clip paths, so on SVG the clip is applied to the geometry: the
-// fill is intersected with the clip rectangle and the stroke is turned into an outline area
-// and intersected likewise. A width-0 pen becomes one unit of the SVG's resolution.
-bool CQtDC::ClipByGeometry() const { return m_bClip && m_bSvg; }
-
-void CQtDC::DrawClipped(QPainterPath path, bool fill) {
-  QPainterPath clip;
-  clip.addRect(m_clip);
-  path.setFillRule(Qt::OddEvenFill);
-  if (fill) m_pPainter->fillPath(path.intersected(clip), m_qbrush);
-  QPainterPathStroker stroker;
-  stroker.setWidth(m_qpen.widthF() > 0 ? m_qpen.widthF() : 1.0);
-  stroker.setCapStyle(m_qpen.capStyle());
-  stroker.setJoinStyle(m_qpen.joinStyle());
-  QPainterPath outline = stroker.createStroke(path);
-  outline.setFillRule(Qt::WindingFill);
-  m_pPainter->fillPath(outline.intersected(clip), m_qpen.color());
-}
 
 void CQtDC::Emit(const QRect& bbox, const Figure& draw) {
   if (m_nRop2 != R2_NOT || !m_bRaster) {
@@ -208,12 +204,6 @@ BOOL CQtDC::Rectangle(int x1, int y1, int x2, int y2) {
   QRectF r = DevRect(x1, y1, x2, y2);
   if (r.width() <= 0 || r.height() <= 0) return TRUE;
   if (!m_bRaster) {
-    if (ClipByGeometry()) {
-      QPainterPath path;
-      path.addRect(r);
-      DrawClipped(path, true);
-      return TRUE;
-    }
     m_pPainter->setPen(m_qpen);
     m_pPainter->setBrush(m_qbrush);
     m_pPainter->drawRect(r);
@@ -242,15 +232,9 @@ BOOL CQtDC::Rectangle(int x1, int y1, int x2, int y2) {
   return TRUE;
 }
 
-bool CQtDC::VectorFigure(const CPoint* pts, int count, bool closed) {
+void CQtDC::VectorFigure(const CPoint* pts, int count) {
   m_ptsF.resize(std::size_t(count));
   for (int i = 0; i < count; ++i) m_ptsF[std::size_t(i)] = Dev(pts[i].x, pts[i].y);
-  if (!ClipByGeometry()) return false;
-  QPainterPath path;
-  path.addPolygon(QPolygonF(QList<QPointF>(m_ptsF.begin(), m_ptsF.end())));
-  if (closed) path.closeSubpath();
-  DrawClipped(path, closed);
-  return true;
 }
 
 void CQtDC::RasterFigure(const CPoint* pts, int count) {
@@ -261,7 +245,7 @@ void CQtDC::RasterFigure(const CPoint* pts, int count) {
 BOOL CQtDC::Polyline(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
   if (!m_bRaster) {
-    if (VectorFigure(pts, count, false)) return TRUE;
+    VectorFigure(pts, count);
     m_pPainter->setPen(m_qpen);
     m_pPainter->drawPolyline(m_ptsF.data(), count);
     return TRUE;
@@ -277,7 +261,7 @@ BOOL CQtDC::Polyline(const CPoint* pts, int count) {
 BOOL CQtDC::Polygon(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
   if (!m_bRaster) {
-    if (VectorFigure(pts, count, true)) return TRUE;
+    VectorFigure(pts, count);
     m_pPainter->setPen(m_qpen);
     m_pPainter->setBrush(m_qbrush);
     m_pPainter->drawPolygon(m_ptsF.data(), count, Qt::OddEvenFill);
@@ -294,12 +278,6 @@ BOOL CQtDC::Polygon(const CPoint* pts, int count) {
 
 BOOL CQtDC::DoLineTo(int x0, int y0, int x1, int y1) {
   if (!m_bRaster) {
-    if (ClipByGeometry()) {
-      QPainterPath path(Dev(x0, y0));
-      path.lineTo(Dev(x1, y1));
-      DrawClipped(path, false);
-      return TRUE;
-    }
     m_pPainter->setPen(m_qpen);
     m_pPainter->drawLine(Dev(x0, y0), Dev(x1, y1));
     return TRUE;
@@ -373,7 +351,6 @@ BOOL CQtDC::TextOut(int x, int y, const CString& text) {
   m_pPainter->setBrush(Qt::NoBrush);
   for (const CTextCell& cell : m_text.cells) {
     const QRectF& r = cell.box;
-    if (ClipByGeometry() && !m_clip.intersects(r)) continue;
     if (m_nBkMode == OPAQUE) m_pPainter->fillRect(r, Qt::white);
     if (cell.advance <= 0) continue;
     m_pPainter->save();

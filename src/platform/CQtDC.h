@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QFont>
-#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
@@ -51,13 +50,7 @@ class CQtDC : public CDC {
   CQtDC(QPainter* painter, bool printing, int horzMm = -1, int vertMm = -1);
   ~CQtDC() override;
 
-  int GetDeviceCaps(int index) const override;
-  BOOL Rectangle(int x1, int y1, int x2, int y2) override;
-  BOOL Polyline(const CPoint* pts, int count) override;
-  BOOL Polygon(const CPoint* pts, int count) override;
-  BOOL TextOut(int x, int y, const CString& text) override;
-  int IntersectClipRect(int x1, int y1, int x2, int y2) override;
-  int SelectClipRgn(std::nullptr_t) override;
+  CDC_BACKEND_CALLS
 
  protected:
   BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
@@ -77,19 +70,15 @@ class CQtDC : public CDC {
   double PenDeviceWidth() const;
   QRect PointsBox(const CPoint* pts, int count) const;
   QRect DeviceBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const;
-  bool ClipByGeometry() const;
-  // Vector output: the figure's device points into m_ptsF; drawn here through the clip's
-  // geometry when the clip needs that (true), else left to the caller's plain call (false).
-  bool VectorFigure(const CPoint* pts, int count, bool closed);
+  // Vector output: the figure's device points into m_ptsF.
+  void VectorFigure(const CPoint* pts, int count);
   // Pixel output: the figure's device pixels into m_pts.
   void RasterFigure(const CPoint* pts, int count);
-  void DrawClipped(QPainterPath path, bool fill);
 
   QPainter* m_pPainter;
   int m_nHorzMm;
   int m_nVertMm;
   bool m_bRaster = false;  // pixel surface: coordinates snap to pixels, R2_NOT is exact
-  bool m_bSvg = false;     // SVG output: clip applied to the geometry (no clip paths there)
   bool m_bHadClip = false;
   QRegion m_initialClip;
   bool m_bClip = false;

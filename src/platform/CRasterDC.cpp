@@ -32,9 +32,7 @@ inline std::uint32_t Pixel(COLORREF cr) {
 }
 
 inline int Clamp32(std::int64_t v) {
-  if (v > 2147483647) return 2147483647;
-  if (v < -2147483647 - 1) return -2147483647 - 1;
-  return int(v);
+  return int(std::clamp<std::int64_t>(v, -2147483647 - 1, 2147483647));
 }
 
 // Smallest integer not below v (v finite).
@@ -177,15 +175,16 @@ inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
 }
 
 // The smallest and largest x and y of the points.
-void CRasterDC::ExtentOf(const Pt* p, int n, int* l, int* t, int* r, int* b) {
-  *l = *r = p[0].x;
-  *t = *b = p[0].y;
+// Kept in locals: stores through the out-pointers could alias the points.
+inline void CRasterDC::ExtentOf(const Pt* p, int n, int* l, int* t, int* r, int* b) {
+  int L = p[0].x, R = L, T = p[0].y, B = T;
   for (int i = 1; i < n; ++i) {
-    *l = std::min(*l, p[i].x);
-    *r = std::max(*r, p[i].x);
-    *t = std::min(*t, p[i].y);
-    *b = std::max(*b, p[i].y);
+    L = std::min(L, p[i].x);
+    R = std::max(R, p[i].x);
+    T = std::min(T, p[i].y);
+    B = std::max(B, p[i].y);
   }
+  *l = L, *t = T, *r = R, *b = B;
 }
 
 CRasterDC::Box CRasterDC::Bounds(const Pt* p, int n, int grow, const Box& clip) {
@@ -642,12 +641,80 @@ CRasterDC::Pt* CRasterDC::MapPoints(const CPoint* pts, int count, Pt* local) {
     if (m_dev.size() < std::size_t(count)) m_dev.resize(std::size_t(count));
     p = m_dev.data();
   }
-  for (int i = 0; i < count; ++i) MapPt(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+  if (!m_bIntMap) {
+    for (int i = 0; i < count; ++i) MapPt(pts[i].x, pts[i].y, &p[i].x, &p[i].y);
+    return p;
+  }
+  // (v - windowOrg) * s + viewportOrg as v * s + offset, exact in 64 bits (|v| < 2^31,
+  // |s| <= 2^16): the offset and scale held for the whole figure.
+  const std::int64_t sx = m_isx, sy = m_isy;
+  const std::int64_t ox = std::int64_t(m_map.viewportOrg.x) - std::int64_t(m_map.windowOrg.x) * sx;
+  const std::int64_t oy = std::int64_t(m_map.viewportOrg.y) - std::int64_t(m_map.windowOrg.y) * sy;
+  for (int i = 0; i < count; ++i) {
+    p[i].x = Clamp32(pts[i].x * sx + ox);
+    p[i].y = Clamp32(pts[i].y * sy + oy);
+  }
   return p;
+}
+
+// The mesh's usual figure, a quadrilateral (as a polyline: back to its start), drawn with the
+// one-pixel pen straight into the image: mapped as MapPoints maps, and when its points fit a
+// 2 x 2 block, its pixels taken from the table as BlockOf takes them; any other figure goes on
+// to Figure as the general path sends it. False where the general path is needed throughout.
+bool CRasterDC::DrawSmallQuad(const CPoint* pts, int count, bool closed) {
+  if (m_pRecording || m_penPixels != 0 || !m_bBlockTables || !m_bIntMap) return false;
+  const std::int64_t sx = m_isx, sy = m_isy;
+  const std::int64_t ox = std::int64_t(m_map.viewportOrg.x) - std::int64_t(m_map.windowOrg.x) * sx;
+  const std::int64_t oy = std::int64_t(m_map.viewportOrg.y) - std::int64_t(m_map.windowOrg.y) * sy;
+  auto map = [&](const CPoint& c) { return Pt{Clamp32(c.x * sx + ox), Clamp32(c.y * sy + oy)}; };
+  Pt p[5] = {map(pts[0]), map(pts[1]), map(pts[2]), map(pts[3]), {}};
+  const int l = std::min(std::min(p[0].x, p[1].x), std::min(p[2].x, p[3].x));
+  const int r = std::max(std::max(p[0].x, p[1].x), std::max(p[2].x, p[3].x));
+  const int t = std::min(std::min(p[0].y, p[1].y), std::min(p[2].y, p[3].y));
+  const int b = std::max(std::max(p[0].y, p[1].y), std::max(p[2].y, p[3].y));
+  bool quad = std::int64_t(r) - l <= 1 && std::int64_t(b) - t <= 1;
+  if (count == 5) {
+    p[4] = map(pts[4]);
+    quad = quad && p[4].x == p[0].x && p[4].y == p[0].y;
+  }
+  if (!quad) {
+    Figure(p, count, closed, closed);
+    return true;
+  }
+  const unsigned q = unsigned(p[0].x - l) | unsigned(p[0].y - t) << 1 |
+                     unsigned(p[1].x - l) << 2 | unsigned(p[1].y - t) << 3 |
+                     unsigned(p[2].x - l) << 4 | unsigned(p[2].y - t) << 5 |
+                     unsigned(p[3].x - l) << 6 | unsigned(p[3].y - t) << 7;
+  // All points on one pixel give q = 0, whose entry draws nothing.
+  const unsigned m = Small().quad2[q];
+  const unsigned outline = m & 15, inside = closed ? m >> 4 : 0;
+  if ((outline | inside) == 0) return true;
+  const int w = r - l, h = b - t;
+  if (l >= m_clip.l && std::int64_t(l) + 1 < m_clip.r && t >= m_clip.t &&
+      std::int64_t(t) + 1 < m_clip.b) {
+    // The four pixels of the block, as DrawBlock sets them, an untouched one written back.
+    std::uint32_t* row = m_bits + std::ptrdiff_t(t) * m_stride + l;
+    std::uint32_t* px[4] = {row, row + 1, row + m_stride, row + m_stride + 1};
+    const bool invert = m_nRop2 == R2_NOT;
+    const std::uint32_t pen = m_penPx, brush = m_brushPx;
+    for (int k = 0; k < 4; ++k) {
+      const std::uint32_t old = *px[k];
+      const bool o = outline >> k & 1, f = inside >> k & 1;
+      if (invert)
+        *px[k] = (o | f) ? (~old | 0xFF000000u) : old;
+      else
+        *px[k] = o ? pen : f ? brush : old;
+    }
+    return true;
+  }
+  DrawBlock(Block{l, t, w, h, Spread2(outline), Spread2(inside)}, m_penPx, m_brushPx,
+            m_nRop2 == R2_NOT);
+  return true;
 }
 
 BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
+  if (count == 5 && DrawSmallQuad(pts, count, false)) return TRUE;
   Pt local[16];
   Pt* p = MapPoints(pts, count, local);
   Figure(p, count, false, false);
@@ -656,6 +723,7 @@ BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
 
 BOOL CRasterDC::Polygon(const CPoint* pts, int count) {
   if (count < 2) return FALSE;
+  if (count == 4 && DrawSmallQuad(pts, count, true)) return TRUE;
   Pt local[16];
   Pt* p = MapPoints(pts, count, local);
   Figure(p, count, true, true);

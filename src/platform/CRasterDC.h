@@ -23,13 +23,7 @@ class CRasterDC : public CDC {
   explicit CRasterDC(QImage* image, bool printing = false, int horzMm = -1, int vertMm = -1);
   ~CRasterDC() override;
 
-  int GetDeviceCaps(int index) const override;
-  BOOL Rectangle(int x1, int y1, int x2, int y2) override;
-  BOOL Polyline(const CPoint* pts, int count) override;
-  BOOL Polygon(const CPoint* pts, int count) override;
-  BOOL TextOut(int x, int y, const CString& text) override;
-  int IntersectClipRect(int x1, int y1, int x2, int y2) override;
-  int SelectClipRgn(std::nullptr_t) override;
+  CDC_BACKEND_CALLS
 
   // Figures that fit an 8 x 8 block of pixels are drawn through tables (the default); off, every
   // figure takes the general scan conversion. The pixels are the same either way.
@@ -95,6 +89,7 @@ class CRasterDC : public CDC {
   double StrokeWidth() const { return m_strokeWidth; }  // a wide pen's width in pixels
   inline void MapPt(int x, int y, int* px, int* py) const;
   Pt* MapPoints(const CPoint* pts, int count, Pt* local);
+  bool DrawSmallQuad(const CPoint* pts, int count, bool closed);
 
   QImage* m_pImage;
   std::uint32_t* m_bits = nullptr;

@@ -148,22 +148,22 @@ void CRecordDC::Points(const CPoint* pts, int count) {
   }
 }
 
-BOOL CRecordDC::Polyline(const CPoint* pts, int count) {
+void CRecordDC::Figure(const char* name, const CPoint* pts, int count, bool filled) {
   if (count < 0) count = 0;
-  Lit("polyline");
+  m_buf.append(name);
   Pen();
+  if (filled) Brush();
   Points(pts, count);
   EndLine();
+}
+
+BOOL CRecordDC::Polyline(const CPoint* pts, int count) {
+  Figure("polyline", pts, count, false);
   return TRUE;
 }
 
 BOOL CRecordDC::Polygon(const CPoint* pts, int count) {
-  if (count < 0) count = 0;
-  Lit("polygon");
-  Pen();
-  Brush();
-  Points(pts, count);
-  EndLine();
+  Figure("polygon", pts, count, true);
   return TRUE;
 }
 

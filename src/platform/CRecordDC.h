@@ -23,13 +23,7 @@ class CRecordDC : public CDC {
   // "end".
   void End();
 
-  int GetDeviceCaps(int index) const override;
-  BOOL Rectangle(int x1, int y1, int x2, int y2) override;
-  BOOL Polyline(const CPoint* pts, int count) override;
-  BOOL Polygon(const CPoint* pts, int count) override;
-  BOOL TextOut(int x, int y, const CString& text) override;
-  int IntersectClipRect(int x1, int y1, int x2, int y2) override;
-  int SelectClipRgn(std::nullptr_t) override;
+  CDC_BACKEND_CALLS
 
  protected:
   BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
@@ -40,6 +34,8 @@ class CRecordDC : public CDC {
   void Ints4(int a, int b, int c, int d);
   // " N X1 Y1 ... XN YN" of a figure's points.
   void Points(const CPoint* pts, int count);
+  // "NAME pen=... [brush=...] N X1 Y1 ..." of a polyline or (filled) polygon.
+  void Figure(const char* name, const CPoint* pts, int count, bool filled);
   void Colour(COLORREF cr);
   void Pen();
   void Brush();

@@ -98,6 +98,18 @@ void CSvgDC::Point(double x, double y) {
   Num(y);
 }
 
+void CSvgDC::RectBox(double l, double t, double w, double h) {
+  Lit(" x=\"");
+  Num(l);
+  Lit("\" y=\"");
+  Num(t);
+  Lit("\" width=\"");
+  Num(w);
+  Lit("\" height=\"");
+  Num(h);
+  m_buf.push_back('"');
+}
+
 void CSvgDC::Colour(COLORREF cr) {
   static const char hex[] = "0123456789abcdef";
   char t[7] = {'#'};
@@ -216,15 +228,9 @@ BOOL CSvgDC::Rectangle(int x1, int y1, int x2, int y2) {
   if (r - l <= 0 || b - t <= 0 || !Visible(l, t, r, b)) return TRUE;
   PenGroup();
   EndStrokes();
-  Lit("<rect x=\"");
-  Num(l);
-  Lit("\" y=\"");
-  Num(t);
-  Lit("\" width=\"");
-  Num(r - l);
-  Lit("\" height=\"");
-  Num(b - t);
-  Lit("\" fill=\"");
+  Lit("<rect");
+  RectBox(l, t, r - l, b - t);
+  Lit(" fill=\"");
   Colour(m_pBrush->m_cr);
   m_buf.push_back('"');
   StrokeColour();
@@ -320,15 +326,9 @@ BOOL CSvgDC::TextOut(int x, int y, const CString& text) {
     const QRectF& c = cell.box;
     if (!Visible(c.left(), c.top(), c.right(), c.bottom())) continue;
     if (m_nBkMode == OPAQUE) {
-      Lit("<rect x=\"");
-      Num(c.left());
-      Lit("\" y=\"");
-      Num(c.top());
-      Lit("\" width=\"");
-      Num(c.width());
-      Lit("\" height=\"");
-      Num(c.height());
-      Lit("\" fill=\"#ffffff\"/>\n");
+      Lit("<rect");
+      RectBox(c.left(), c.top(), c.width(), c.height());
+      Lit(" fill=\"#ffffff\"/>\n");
     }
     if (cell.advance <= 0) continue;
     const double sx = c.width() / cell.advance, sy = c.height() / m_text.lineHeight;
@@ -387,15 +387,9 @@ int CSvgDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
   ++m_nClipId;
   Lit("<defs><clipPath id=\"clip");
   Num(m_nClipId);
-  Lit("\"><rect x=\"");
-  Num(l);
-  Lit("\" y=\"");
-  Num(t);
-  Lit("\" width=\"");
-  Num(r - l);
-  Lit("\" height=\"");
-  Num(b - t);
-  Lit("\"/></clipPath></defs>\n<g clip-path=\"url(#clip");
+  Lit("\"><rect");
+  RectBox(l, t, r - l, b - t);
+  Lit("/></clipPath></defs>\n<g clip-path=\"url(#clip");
   Num(m_nClipId);
   Lit(")\">\n");
   m_bClipGroup = true;

@@ -22,13 +22,7 @@ class CSvgDC : public CDC {
   bool Finish();
   bool Failed() const { return m_bFailed; }
 
-  int GetDeviceCaps(int index) const override;
-  BOOL Rectangle(int x1, int y1, int x2, int y2) override;
-  BOOL Polyline(const CPoint* pts, int count) override;
-  BOOL Polygon(const CPoint* pts, int count) override;
-  BOOL TextOut(int x, int y, const CString& text) override;
-  int IntersectClipRect(int x1, int y1, int x2, int y2) override;
-  int SelectClipRgn(std::nullptr_t) override;
+  CDC_BACKEND_CALLS
 
  protected:
   BOOL DoLineTo(int x0, int y0, int x1, int y1) override;
@@ -39,6 +33,8 @@ class CSvgDC : public CDC {
   double DevY(int y) const;
   void Num(double v);
   void Point(double x, double y);
+  // ' x="L" y="T" width="W" height="H"' of a rect element.
+  void RectBox(double l, double t, double w, double h);
   void Colour(COLORREF cr);
   void Escaped(const CString& text);
   void Scale(double v);

@@ -296,6 +296,7 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
   corners.Forget();
   const double zC = pass.centerZ, zS = pass.zScale;
   constexpr std::int32_t kCancelCells = 16;  // cells between two questions whether to stop
+  const double* firstLevel = nullptr;  // neighbouring cells mostly share their first level
   for (std::int32_t c = cFrom, cNext; c < cTo; c = cNext) {
     if ((c - g.cBegin) % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
     cNext = g.Next(c, g.cEnd);
@@ -323,7 +324,7 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
       view.DrawCellContoursUnless(pDC, cell, pass.contours, [&] {
         if (!projected) corners.ProjectUncached(&f);
         return ContoursOnOnePoint(f, corners.Scale());
-      });
+      }, &firstLevel);
     } else {
       view.DrawCellContours(pDC, cell, pass.contours);
     }
@@ -488,10 +489,13 @@ LevelSpan SpanOf(const MeshCell& cell) {
   return s;
 }
 
-// The first level at or above lo, or the end of the levels.
-const double* FirstLevelAtOrAbove(const ContourPass& pass, double lo) {
+// The first level at or above lo, or the end of the levels. hint, when not null, is tried
+// first: the levels ascend strictly, so it is the answer when it lies at or above lo and the
+// level before it below.
+const double* FirstLevelAtOrAbove(const ContourPass& pass, double lo, const double* hint) {
   const double* levels = pass.pLevels;
   const double* end = levels + pass.nLevels;
+  if (hint && (hint == end || *hint >= lo) && (hint == levels || hint[-1] < lo)) return hint;
   // The levels are nearly evenly spaced: start at the estimate of the first level at or above
   // lo and walk a few steps; search the whole sequence when that does not settle.
   const std::size_t n = pass.nLevels;
@@ -508,11 +512,15 @@ const double* FirstLevelAtOrAbove(const ContourPass& pass, double lo) {
 
 template <class AllDots>
 void CVorlView::DrawCellContoursUnless(CDC* pDC, const MeshCell& cell, const ContourPass& pass,
-                                       AllDots&& allDots) {
+                                       AllDots&& allDots, const double** pFirst) {
   if (!(m_dContourPitch > 0)) return;
   const LevelSpan span = SpanOf(cell);
   const double* end = pass.pLevels + pass.nLevels;
-  const double* it = span.lo <= span.hi ? FirstLevelAtOrAbove(pass, span.lo) : end;
+  const double* it = end;
+  if (span.lo <= span.hi) {
+    it = FirstLevelAtOrAbove(pass, span.lo, pFirst ? *pFirst : nullptr);
+    if (pFirst) *pFirst = it;
+  }
   const bool any = it != end && (span.unbounded || *it < span.hi);
   if (pass.bSkipDots && (!any || allDots())) return;
   CPen* pPrevPen = nullptr;

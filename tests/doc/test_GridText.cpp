@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "doc/GridText.h"
+#include "GridWalk.h"
 
 namespace {
 
@@ -248,21 +249,7 @@ TEST(GridFillCells, MatchesValuesConvertedOneByOne) {
     cells.assign(ext.rows * ext.cols, std::numeric_limits<double>::quiet_NaN());
     GridFillCells(s.data(), s.size(), cells.data(), ext.rows, ext.cols);
     // The walk of the steps, each value converted by GridParseValue.
-    std::vector<double> ref(ext.rows * ext.cols, 0.0);
-    const char* p = s.data();
-    const char* end = p + s.size();
-    std::uint64_t r = 0, c = 0;
-    while (true) {
-      while (p < end && *p == ' ') ++p;
-      const char* q = p;
-      while (q < end && *q != ',' && *q != ' ' && *q != '\n') ++q;
-      if (q == end) break;
-      if (r < ext.rows && c < ext.cols) ref[r * ext.cols + c] = GridParseValue(p, std::size_t(q - p));
-      ++c;
-      if (*q == '\n') ++r, c = 0;
-      p = q + 1;
-      if (p == end) break;
-    }
+    const std::vector<double> ref = ReferenceCells(s.data(), s.size(), ext.rows, ext.cols);
     for (std::size_t k = 0; k < ref.size(); ++k)
       ASSERT_EQ(Bits(cells[k]), Bits(ref[k])) << "cell " << k << " of " << s;
   }

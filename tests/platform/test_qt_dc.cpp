@@ -6,13 +6,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <QSvgRenderer>
 #include <limits>
 #include <memory>
 
 #include "platform/CQtDC.h"
 #include "platform/Text.h"
 #include "QtTestApp.h"
+#include "TestFont.h"
 
 namespace {
 
@@ -202,9 +202,7 @@ TEST_F(QtDC, PolygonFillsAlternate) {
 void DrawText(CDC* dc, const CString& text) {
   dc->SetBkMode(TRANSPARENT);
   CFont font;
-  font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
-                  "ＭＳ 明朝");
+  CreateMinchoFont(font, 40, 20, false);
   CFont* old = dc->SelectObject(&font);
   dc->SetTextColor(RGB(255, 255, 255));
   dc->TextOut(-100, 50, text);  // cell: x 100.., y 100..140 in pixels
@@ -251,9 +249,7 @@ TEST_F(QtDC, TextStaysInItsCells) {
 
 TEST_F(QtDC, UnderlineRunsUnderTheWholeText) {
   CFont font;
-  font.CreateFont(40, 20, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
-                  "ＭＳ 明朝");
+  CreateMinchoFont(font, 40, 20);
   dc->SelectObject(&font);
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(RGB(255, 255, 255));
@@ -335,9 +331,7 @@ void DrawPage(CDC& dc) {
   dc.MoveTo(-3000, -2000);
   dc.LineTo(3000, 2000);
   CFont font;
-  font.CreateFont(400, 200, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                  CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
-                  "ＭＳ 明朝");
+  CreateMinchoFont(font, 400, 200);
   CFont* of = dc.SelectObject(&font);
   dc.SetBkMode(TRANSPARENT);
   dc.TextOut(-1000, 200, "題名 Title");
@@ -379,41 +373,6 @@ TEST_F(QtDC, VectorDevicesTakeThePage) {
     DrawPage(dc);
   }
   EXPECT_TRUE(pdfData.data().startsWith("%PDF"));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(QtDCSvg, ClipHoldsInSvgOutput) {
-  EnsureGuiApp();
-  QBuffer svgData;
-  {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&svgData);
-    svg.setSize(QSize(100, 100));
-    svg.setViewBox(QRect(0, 0, 100, 100));
-    QPainter p(&svg);
-    CQtDC dc(&p, true);
-    CBrush brush(RGB(0, 0, 255));
-    CPen pen(PS_SOLID, 0, RGB(0, 0, 255));
-    dc.SelectObject(&brush);
-    dc.SelectObject(&pen);
-    dc.IntersectClipRect(20, 20, 60, 60);
-    const CPoint big[3] = {{-50, -50}, {200, -50}, {-50, 200}};
-    dc.Polygon(big, 3);
-    dc.MoveTo(0, 90);
-    dc.LineTo(90, 0);
-  }
-  QImage image(100, 100, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  QSvgRenderer(svgData.data()).render(&p);
-  p.end();
-  EXPECT_EQ(image.pixel(40, 40), 0xFF0000FFu);
-  EXPECT_EQ(image.pixel(10, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(image.pixel(70, 40), 0xFFFFFFFFu);
-  EXPECT_EQ(image.pixel(45, 80), 0xFFFFFFFFu);  // the line beyond the clip
 }
 
 }  // namespace

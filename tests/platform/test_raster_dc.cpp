@@ -15,6 +15,7 @@
 #include "platform/Parallel.h"
 #include "res/Convert.h"
 #include "QtTestApp.h"
+#include "TestFont.h"
 
 namespace {
 
@@ -320,9 +321,7 @@ TEST_F(RasterDC, TextMatchesQPainterContext) {
     dc.IntersectClipRect(-100, 100, 100, -100);
     dc.SetBkMode(TRANSPARENT);
     CFont font;
-    font.CreateFont(20, 10, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                    CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
-                    "ＭＳ 明朝");
+    CreateMinchoFont(font, 20, 10);
     CFont* old = dc.SelectObject(&font);
     dc.SetTextColor(RGB(255, 255, 0));
     dc.TextOut(-60, 10, "Z軸 -1.250");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/CRecordDC.h"
+#include "TestFont.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ TEST(RecordDC, EveryRecordInDrawingOrder) {
     dc.LineTo(3, 4);
     dc.LineTo(-5, 6);  // starts where the previous segment ended
     CFont font;
-    font.CreateFont(12, 6, 0, 0, FW_NORMAL, 0, 1, 0, SHIFTJIS_CHARSET, OUT_TT_PRECIS,
-                    CLIP_LH_ANGLES | CLIP_TT_ALWAYS, PROOF_QUALITY, FF_MODERN | FIXED_PITCH,
-                    "ＭＳ 明朝");
+    CreateMinchoFont(font, 12, 6);
     CFont* oldFont = dc.SelectObject(&font);
     dc.SetTextColor(RGB(255, 0, 0));
     dc.TextOut(-30, 40, "題名");

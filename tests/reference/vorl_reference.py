@@ -477,6 +477,13 @@ def _size(s):
     return int(w), int(h)
 
 
+# Options that set one attribute of the view, by the conversion of their value.
+_FLOAT_OPTIONS = {'--zoom': 'zoom', '--zscale': 'zscale', '--yscale': 'yscale'}
+_INT_OPTIONS = {'--contour-type': 'ccolor', '--fill': 'fill', '--border': 'border',
+                '--layer': 'layer'}
+_COLOUR_OPTIONS = {'--fore': 'fore', '--back': 'back', '--contour-color': 'ccol'}
+
+
 def render(path, opts):
     """opts: list of (name, value) pairs in command-line order."""
     grid = load_grid(path)
@@ -493,36 +500,22 @@ def render(path, opts):
             v.paper = _size(val)
         elif k == '--angles':
             v.ax, v.ay, v.az = _floats(val, 3)
-        elif k == '--zoom':
-            v.zoom = float(val)
-        elif k == '--zscale':
-            v.zscale = float(val)
-        elif k == '--yscale':
-            v.yscale = float(val)
+        elif k in _FLOAT_OPTIONS:
+            setattr(v, _FLOAT_OPTIONS[k], float(val))
+        elif k in _INT_OPTIONS:
+            setattr(v, _INT_OPTIONS[k], int(val))
+        elif k in _COLOUR_OPTIONS:
+            setattr(v, _COLOUR_OPTIONS[k], int(val, 0))
         elif k == '--range':
             v.c0, v.r0, v.c1, v.r1 = [int(x) for x in val.split(',')]
         elif k == '--zrange':
             v.zmin, v.zmax = _floats(val, 2)
         elif k == '--contour':
             v.cmin, v.cmax, v.pitch = _floats(val, 3)
-        elif k == '--contour-type':
-            v.ccolor = int(val)
-        elif k == '--fill':
-            v.fill = int(val)
-        elif k == '--border':
-            v.border = int(val)
-        elif k == '--layer':
-            v.layer = int(val)
         elif k == '--title':
             v.title = val
         elif k == '--axes':
             v.axes = tuple(val.split(','))
-        elif k == '--fore':
-            v.fore = int(val, 0)
-        elif k == '--back':
-            v.back = int(val, 0)
-        elif k == '--contour-color':
-            v.ccol = int(val, 0)
         else:
             raise ValueError('unknown option ' + k)
     return v.draw()

@@ -307,9 +307,11 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
       corners.Forget();
       continue;
     }
-    CellFigure f{cell.x0, cell.x0 + w, y0, y1,
-                 (cell.va - zC) * zS, (cell.vb - zC) * zS, (cell.vc - zC) * zS,
-                 (cell.vd - zC) * zS, {}, {}, {}};
+    // The corners are left unset until projected: every use follows a projection.
+    CellFigure f;
+    f.x0 = cell.x0, f.x1 = cell.x0 + w, f.y0 = y0, f.y1 = y1;
+    f.za = (cell.va - zC) * zS, f.zb = (cell.vb - zC) * zS, f.zc = (cell.vc - zC) * zS;
+    f.zd = (cell.vd - zC) * zS;
     bool projected = false;
     if (pass.drawsCells && pass.fill.Covers(cell)) {
       corners.Project(&f);

@@ -73,26 +73,7 @@ bool RunJumpGuarded(Fn& fn) noexcept {
   return ok;
 }
 
-template <class Fn>
-bool RunGuarded(Fn fn) noexcept {
-  BusGuard guard;
-  return guard.Ok() && RunJumpGuarded(fn);
-}
-
 }  // namespace
-
-bool GuardedScanExtent(const char* text, std::size_t len, std::size_t* pTextLen,
-                       GridExtent* pExt) noexcept {
-  return RunGuarded([&] {
-    *pTextLen = GridTextLength(text, len);
-    *pExt = GridScanExtent(text, *pTextLen);
-  });
-}
-
-bool GuardedFillCells(const char* text, std::size_t len, double* cells, std::uint64_t rows,
-                      std::uint64_t cols) noexcept {
-  return RunGuarded([&] { GridFillCells(text, len, cells, rows, cols); });
-}
 
 bool GuardedParallelRun(std::size_t parts, const std::function<void(std::size_t)>& fn) {
   BusGuard guard;

@@ -32,15 +32,7 @@ class MappedText {
 // Files at least this long are mapped; shorter ones are read into a buffer.
 inline constexpr std::uint64_t kMapThreshold = std::uint64_t(1) << 20;
 
-// GridTextLength and GridScanExtent of a text that may lose pages under the reader; false when
-// it did (the text is then as good as a short read).
-bool GuardedScanExtent(const char* text, std::size_t len, std::size_t* pTextLen,
-                       GridExtent* pExt) noexcept;
-// GridFillCells likewise.
-bool GuardedFillCells(const char* text, std::size_t len, double* cells, std::uint64_t rows,
-                      std::uint64_t cols) noexcept;
-
-// ParallelRun (see Parallel.h) with each part guarded the same way: false when any part lost
-// pages (the other parts still run to their end). fn must hold only plain values in the frames
-// it leaves by the jump.
+// ParallelRun (see Parallel.h) over a text that may lose pages under the reader, each part
+// guarded: false when any part lost pages (the other parts still run to their end). fn must
+// hold only plain values in the frames it leaves by the jump.
 bool GuardedParallelRun(std::size_t parts, const std::function<void(std::size_t)>& fn);

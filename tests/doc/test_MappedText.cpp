@@ -80,6 +80,14 @@ TEST(MappedText, LargeFilesLoadAsTheirBytes) {
   }
 }
 
+// The text length and extent of a text, as one guarded part.
+static bool GuardedScan(const char* text, std::size_t size, std::size_t* pLen, GridExtent* pExt) {
+  return GuardedParallelRun(1, [&](std::size_t) {
+    *pLen = GridTextLength(text, size);
+    *pExt = GridScanExtent(text, *pLen);
+  });
+}
+
 TEST(MappedText, FileCutShortUnderTheMappingFailsThePass) {
   const std::string text = GridText(2 * kMapThreshold, "\n", 5);
   fs::path p = WriteTemp("cut.txt", text);
@@ -91,9 +99,10 @@ TEST(MappedText, FileCutShortUnderTheMappingFailsThePass) {
 
   std::size_t len = 0;
   GridExtent ext;
-  EXPECT_FALSE(GuardedScanExtent(map.Data(), map.Length(), &len, &ext));
+  EXPECT_FALSE(GuardedScan(map.Data(), map.Length(), &len, &ext));
   std::vector<double> cells(16);
-  EXPECT_FALSE(GuardedFillCells(map.Data(), map.Length(), cells.data(), 4, 4));
+  EXPECT_FALSE(GuardedParallelRun(
+      1, [&](std::size_t) { GridFillCells(map.Data(), map.Length(), cells.data(), 4, 4); }));
 
   CVorlDoc doc;
   doc.LoadText(map.Data(), map.Length(), true);
@@ -105,7 +114,7 @@ TEST(MappedText, FileCutShortUnderTheMappingFailsThePass) {
 
   // The guard is gone after the passes: a guarded pass over good text succeeds.
   const std::string small = "1 2\n3 4\n";
-  EXPECT_TRUE(GuardedScanExtent(small.data(), small.size(), &len, &ext));
+  EXPECT_TRUE(GuardedScan(small.data(), small.size(), &len, &ext));
   EXPECT_EQ(ext.rows, 2u);
   EXPECT_EQ(ext.cols, 2u);
 }

@@ -108,6 +108,40 @@ CFont* CDC::SelectObject(CFont* pFont) {
   return Select(m_pFont, pFont, [this] { OnFontChanged(); });
 }
 
+BOOL CDC::FillPolygon(const CPoint* pts, int count, COLORREF cr, bool fillPen) {
+  CBrush fillBrush(cr);
+  CBrush* pPrevBrush = SelectObject(&fillBrush);
+  BOOL r;
+  if (!fillPen) {
+    r = Polygon(pts, count);
+    SelectObject(pPrevBrush);
+  } else {
+    CPen pen(PS_SOLID, 0, cr);
+    CPen* pPrevPen = SelectObject(&pen);
+    r = Polygon(pts, count);
+    SelectObject(pPrevPen);
+    SelectObject(pPrevBrush);
+    pen.DeleteObject();
+  }
+  fillBrush.DeleteObject();
+  return r;
+}
+
+void CDC::DrawQuads(const CPoint* pts, std::size_t count, bool outline, const COLORREF* colours,
+                    bool fillPen) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const CPoint* q = pts + 4 * k;
+    if (outline) {
+      const CPoint closed[5] = {q[0], q[1], q[2], q[3], q[0]};
+      Polyline(closed, 5);
+    } else if (!colours) {
+      Polygon(q, 4);
+    } else {
+      FillPolygon(q, 4, colours[k], fillPen);
+    }
+  }
+}
+
 CPoint CDC::MoveTo(int x, int y) {
   CPoint old = m_ptCurrent;
   m_ptCurrent = {x, y};

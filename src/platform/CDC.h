@@ -71,6 +71,17 @@ class CDC {
   virtual BOOL Rectangle(int x1, int y1, int x2, int y2) = 0;
   virtual BOOL Polyline(const CPoint* pts, int count) = 0;
   virtual BOOL Polygon(const CPoint* pts, int count) = 0;  // alternate fill
+  // Polygon filled with a new solid brush of colour cr, outlined with the current pen, or with
+  // a new one-pixel pen of cr when fillPen: the objects created, selected for this one figure,
+  // the previous ones selected again and deleted. A back-end may draw the same pixels without
+  // going through the objects.
+  virtual BOOL FillPolygon(const CPoint* pts, int count, COLORREF cr, bool fillPen);
+  // Quadrilaterals of four points each, pts[4k] to pts[4k + 3], in order: with outline as
+  // Polyline of the four points and the first again, else as Polygon with the current brush
+  // when colours is null, else as FillPolygon with colours[k] and fillPen. The cells of a mesh;
+  // a back-end may draw them in one loop.
+  virtual void DrawQuads(const CPoint* pts, std::size_t count, bool outline,
+                         const COLORREF* colours, bool fillPen);
   CPoint MoveTo(int x, int y);
   BOOL LineTo(int x, int y);
 

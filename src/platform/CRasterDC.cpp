@@ -123,6 +123,7 @@ CRasterDC::CRasterDC(QImage* image, bool printing, int horzMm, int vertMm)
   m_clip = m_strokeClip = {0, 0, m_w, m_h};
   m_map.pxPerMmX = image->logicalDpiX() / 25.4;
   m_map.pxPerMmY = image->logicalDpiY() / 25.4;
+  m_pQuad2 = QuadTable();
   OnMappingChanged();
   OnBrushChanged();
 }
@@ -148,6 +149,8 @@ void CRasterDC::OnMappingChanged() {
   if (m_bIntMap) {
     m_isx = std::int64_t(m_sx);
     m_isy = std::int64_t(m_sy);
+    m_iox = std::int64_t(m_map.viewportOrg.x) - std::int64_t(m_map.windowOrg.x) * m_isx;
+    m_ioy = std::int64_t(m_map.viewportOrg.y) - std::int64_t(m_map.windowOrg.y) * m_isy;
   }
   OnPenChanged();
 }
@@ -160,6 +163,10 @@ void CRasterDC::OnPenChanged() {
     int p = RoundPixel(m_strokeWidth);
     m_penPixels = p > 1 ? p : 0;
   }
+  m_bQuadPath = m_penPixels == 0 && m_bIntMap && m_isx != 0 && m_isy != 0 && m_bBlockTables &&
+                !m_pRecording;
+  m_quadExtX = m_isx == 1 || m_isx == -1;
+  m_quadExtY = m_isy == 1 || m_isy == -1;
 }
 
 void CRasterDC::OnBrushChanged() { m_brushPx = Pixel(m_pBrush->m_cr); }
@@ -359,6 +366,8 @@ const CRasterDC::SmallTables& CRasterDC::Small() {
   }();
   return tables;
 }
+
+const std::uint8_t* CRasterDC::QuadTable() { return Small().quad2; }
 
 // The pixels of a width-0 figure whose points fit one block, through the tables; false when it
 // does not fit. Translating a figure by whole pixels translates its pixels: the crossings of a
@@ -712,7 +721,70 @@ bool CRasterDC::DrawSmallQuad(const CPoint* pts, int count, bool closed) {
   return true;
 }
 
+// What QuadInBlock needs of the context (m_bQuadPath), held apart from the members so that a
+// loop over figures keeps it in registers: the pixel stores could otherwise alias the members.
+struct CRasterDC::QuadTarget {
+  std::uint32_t* bits;
+  std::ptrdiff_t stride;
+  std::int64_t sx, sy, ox, oy;        // device = logical * s + o
+  std::int64_t clipL, clipR, clipT, clipB;
+  std::uint32_t extX, extY;           // the logical extent of a block: 1 on a scale of +-1, else 0
+  const std::uint8_t* table;          // SmallTables::quad2
+  bool invert;
+};
+
+inline CRasterDC::QuadTarget CRasterDC::QuadNow() const {
+  return QuadTarget{m_bits,   m_stride, m_isx,     m_isy,     m_iox,     m_ioy,    m_clip.l,
+                    m_clip.r, m_clip.t, m_clip.b,  m_quadExtX, m_quadExtY, m_pQuad2,
+                    m_nRop2 == R2_NOT};
+}
+
+// A cell's quadrilateral (a polygon, or with closed false its outline), drawn with penPx and
+// brushPx on the one-pixel pen when its device points lie in a 2 x 2 block of pixels inside the
+// clip: its pixels from the table, exactly as DrawSmallQuad sets them, and true. Otherwise
+// nothing is drawn and false. Worked out on the logical points: a scale of 1 or -1 maps an
+// extent of at most 1 to one of at most 1 pixel, a larger scale only an extent of 0; a negative
+// scale mirrors the points within the block. Inside the clip the device points are those
+// MapPoints gives, whose clamping changes none of them.
+inline bool CRasterDC::QuadInBlock(const QuadTarget& qt, const CPoint* pts, bool closed,
+                                   std::uint32_t penPx, std::uint32_t brushPx) {
+  using U = std::uint32_t;  // differences of 32-bit coordinates, without overflow
+  const std::int32_t lx = std::min(std::min(pts[0].x, pts[1].x), std::min(pts[2].x, pts[3].x));
+  const std::int32_t ly = std::min(std::min(pts[0].y, pts[1].y), std::min(pts[2].y, pts[3].y));
+  const U dx0 = U(pts[0].x) - U(lx), dx1 = U(pts[1].x) - U(lx), dx2 = U(pts[2].x) - U(lx),
+          dx3 = U(pts[3].x) - U(lx);
+  const U dy0 = U(pts[0].y) - U(ly), dy1 = U(pts[1].y) - U(ly), dy2 = U(pts[2].y) - U(ly),
+          dy3 = U(pts[3].y) - U(ly);
+  const U ex = dx0 | dx1 | dx2 | dx3, ey = dy0 | dy1 | dy2 | dy3;  // the extents, when 0 or 1
+  if (ex > qt.extX || ey > qt.extY) return false;
+  // The block's top-left pixel, from the logical corner that maps there.
+  const std::int64_t l = (std::int64_t(lx) + (qt.sx < 0 ? ex : 0)) * qt.sx + qt.ox;
+  const std::int64_t t = (std::int64_t(ly) + (qt.sy < 0 ? ey : 0)) * qt.sy + qt.oy;
+  if (l < qt.clipL || l + 1 >= qt.clipR || t < qt.clipT || t + 1 >= qt.clipB) return false;
+  const U fx = qt.sx < 0 ? ex : 0, fy = qt.sy < 0 ? ey : 0;  // mirrored
+  const unsigned q = (dx0 | dy0 << 1 | dx1 << 2 | dy1 << 3 | dx2 << 4 | dy2 << 5 | dx3 << 6 |
+                      dy3 << 7) ^
+                     (fx * 0x55u | fy * 0xAAu);
+  const unsigned m = qt.table[q];
+  const unsigned outline = m & 15, inside = closed ? m >> 4 : 0;
+  // The four pixels of the block, an untouched one written back.
+  std::uint32_t* row = qt.bits + std::ptrdiff_t(t) * qt.stride + std::ptrdiff_t(l);
+  std::uint32_t* px[4] = {row, row + 1, row + qt.stride, row + qt.stride + 1};
+  for (int k = 0; k < 4; ++k) {
+    const std::uint32_t old = *px[k];
+    const bool o = outline >> k & 1, f = inside >> k & 1;
+    if (qt.invert)
+      *px[k] = (o | f) ? (~old | 0xFF000000u) : old;
+    else
+      *px[k] = o ? penPx : f ? brushPx : old;
+  }
+  return true;
+}
+
 BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
+  if (count == 5 && m_bQuadPath && pts[4] == pts[0] &&
+      QuadInBlock(QuadNow(), pts, false, m_penPx, m_brushPx))
+    return TRUE;
   if (count < 2) return FALSE;
   if (count == 5 && DrawSmallQuad(pts, count, false)) return TRUE;
   Pt local[16];
@@ -722,12 +794,43 @@ BOOL CRasterDC::Polyline(const CPoint* pts, int count) {
 }
 
 BOOL CRasterDC::Polygon(const CPoint* pts, int count) {
+  if (count == 4 && m_bQuadPath && QuadInBlock(QuadNow(), pts, true, m_penPx, m_brushPx))
+    return TRUE;
   if (count < 2) return FALSE;
   if (count == 4 && DrawSmallQuad(pts, count, true)) return TRUE;
   Pt local[16];
   Pt* p = MapPoints(pts, count, local);
   Figure(p, count, true, true);
   return TRUE;
+}
+
+// The brush's pixel (and the pen's) without selecting objects when the figure takes
+// QuadInBlock; any other figure through the objects, as the base draws it.
+BOOL CRasterDC::FillPolygon(const CPoint* pts, int count, COLORREF cr, bool fillPen) {
+  const std::uint32_t px = Pixel(cr);
+  if (count == 4 && m_bQuadPath && QuadInBlock(QuadNow(), pts, true, fillPen ? px : m_penPx, px))
+    return TRUE;
+  return CDC::FillPolygon(pts, count, cr, fillPen);
+}
+
+// Each quadrilateral that fits a 2 x 2 block by QuadInBlock, any other as the base draws it.
+void CRasterDC::DrawQuads(const CPoint* pts, std::size_t count, bool outline,
+                          const COLORREF* colours, bool fillPen) {
+  if (!m_bQuadPath) {
+    CDC::DrawQuads(pts, count, outline, colours, fillPen);
+    return;
+  }
+  const QuadTarget qt = QuadNow();
+  const std::uint32_t pen = m_penPx, brush = m_brushPx;
+  for (std::size_t k = 0; k < count; ++k) {
+    const CPoint* q = pts + 4 * k;
+    if (!colours) {
+      if (!QuadInBlock(qt, q, !outline, pen, brush)) CDC::DrawQuads(q, 1, outline, nullptr, false);
+    } else {
+      const std::uint32_t px = Pixel(colours[k]);
+      if (!QuadInBlock(qt, q, true, fillPen ? px : pen, px)) CDC::FillPolygon(q, 4, colours[k], fillPen);
+    }
+  }
 }
 
 BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
@@ -889,6 +992,7 @@ CRasterDC::CRasterDC(const CRasterDC& target, Recording* recording)
   m_bClip = target.m_bClip;
   m_bBlockTables = target.m_bBlockTables;
   m_pRecording = recording;
+  m_pQuad2 = target.m_pQuad2;
   OnMappingChanged();
   OnBrushChanged();
 }

@@ -24,10 +24,16 @@ class CRasterDC : public CDC {
   ~CRasterDC() override;
 
   CDC_BACKEND_CALLS
+  BOOL FillPolygon(const CPoint* pts, int count, COLORREF cr, bool fillPen) override;
+  void DrawQuads(const CPoint* pts, std::size_t count, bool outline, const COLORREF* colours,
+                 bool fillPen) override;
 
   // Figures that fit an 8 x 8 block of pixels are drawn through tables (the default); off, every
   // figure takes the general scan conversion. The pixels are the same either way.
-  void UseBlockTables(bool on) { m_bBlockTables = on; }
+  void UseBlockTables(bool on) {
+    m_bBlockTables = on;
+    OnPenChanged();
+  }
 
   bool IsRaster() const override { return true; }
   // With more than one thread (ParallelThreads), the parts are recorded in parallel, a few at a
@@ -78,6 +84,7 @@ class CRasterDC : public CDC {
   void Outline(Op& op, const Pt* p, int n, bool closed);
   struct SmallTables;
   static const SmallTables& Small();
+  static const std::uint8_t* QuadTable();  // Small().quad2
   template <class Op>
   void Frame(Op& op, const Box& r, int w);
   void Figure(const Pt* p, int n, bool closed, bool fill);
@@ -90,6 +97,10 @@ class CRasterDC : public CDC {
   inline void MapPt(int x, int y, int* px, int* py) const;
   Pt* MapPoints(const CPoint* pts, int count, Pt* local);
   bool DrawSmallQuad(const CPoint* pts, int count, bool closed);
+  struct QuadTarget;
+  inline QuadTarget QuadNow() const;
+  static inline bool QuadInBlock(const QuadTarget& qt, const CPoint* pts, bool closed,
+                                 std::uint32_t penPx, std::uint32_t brushPx);
 
   QImage* m_pImage;
   std::uint32_t* m_bits = nullptr;
@@ -103,6 +114,12 @@ class CRasterDC : public CDC {
   double m_sx = 1, m_sy = 1;
   bool m_bIntMap = true;
   std::int64_t m_isx = 1, m_isy = 1;
+  std::int64_t m_iox = 0, m_ioy = 0;  // device = logical * m_isx + m_iox (and y)
+  // Figures drawn straight into the image with the one-pixel pen, whole-number scales and the
+  // tables: a cell's quadrilateral may take QuadInBlock.
+  bool m_bQuadPath = false;
+  std::uint32_t m_quadExtX = 0, m_quadExtY = 0;  // the logical extent of a 2 x 2 block: 1 or 0
+  const std::uint8_t* m_pQuad2 = nullptr;  // SmallTables::quad2
   std::uint32_t m_penPx = 0xFF000000u, m_brushPx = 0xFFFFFFFFu;
   int m_penPixels = 0;
   double m_strokeWidth = 0;

@@ -66,13 +66,10 @@ class CVorlView : public CView {
   ContourPass PrepareContours(const COLORREF* ramp, CPen* pContourPen);
   // Contour lines of one cell, level by level; called by the mesh pass after each cell.
   void DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass);
-  // The same, except that nothing is drawn when allDots(), asked once a level is found to cross
-  // the cell, says that every line of the cell falls on one point (raster back-end only).
-  // *pFirst, when not null, holds the first level found for the cell before (null at first) and
-  // is tried before searching; it is set to the first level found for this cell.
-  template <class AllDots>
-  void DrawCellContoursUnless(CDC* pDC, const MeshCell& cell, const ContourPass& pass,
-                              AllDots&& allDots, const double** pFirst = nullptr);
+  // The lines of the levels from first on, those below hi (all of them when unbounded), with
+  // the single-colour pen selected around them unless coloured by level.
+  void DrawCellLevels(CDC* pDC, const MeshCell& cell, const ContourPass& pass,
+                      const double* first, double hi, bool unbounded);
   // The line of one level through one cell.
   void DrawLevelLine(CDC* pDC, const MeshCell& cell, double L, const ContourPass& pass);
   // The levels first, first + pitch, ... (repeated addition) up to the last level bound, into

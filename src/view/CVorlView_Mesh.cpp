@@ -9,12 +9,19 @@
 //   DrawMeshPart      the runs of rows of one part, asking at each whether to stop
 //   DrawMeshRow       the cells of one row: the figure and fill of a cell, then its contours;
 //                     a cell with a missing corner is a hole
-//   CornerCache       a cell's projected corners; b and c are kept as the next cell's a and d
-//   FillCell          the cell's fill by style: outline, background, colour of the mean, shading
+//   RunCorners        the projected corners of a run of cells, a grid row at a time; each
+//                     grid point projected once where neighbouring cells share it
+//   RunColours        the colours of a run's cells: colour of the mean, or shading
+//   CellBatch         the figures of a run's cells by fill style, drawn a batch at a time
 //   DrawCellContours  the contour step: the levels that cross the cell, each by DrawLevelLine
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "doc/CVorlDoc.h"
 #include "res/Convert.h"
@@ -25,48 +32,6 @@ using MeshCell = CVorlView::MeshCell;
 using ContourPass = CVorlView::ContourPass;
 
 namespace {
-
-// A cell ready to fill: its offsets, stretched heights and projected corners a, b, c, d.
-struct CellFigure {
-  double x0, x1, y0, y1;
-  double za, zb, zc, zd;
-  double X[4], Y[4];  // rotated, unscaled X and Y of the corners
-  CPoint pts[5];      // their scaled truncation; pts[4] closes an outline
-};
-
-// Projection of the corners of the cells of one row. Corners b and c of a drawn cell are
-// corners a and d of the next one whenever its x0 equals this x1 exactly (the same inputs give
-// the same projection): they are kept rather than projected again.
-class CornerCache {
- public:
-  CornerCache(const double* R, double scale) : m_scale(scale) { std::copy(R, R + 9, m_R); }
-  const double* Rotation() const { return m_R; }
-  double Scale() const { return m_scale; }
-  // The next cell starts a new chain: a row begins, or a cell was left out.
-  void Forget() { m_bHave = false; }
-  void Project(CellFigure* f);
-  // The four corners of a cell that is not drawn, leaving the kept corners alone.
-  void ProjectUncached(CellFigure* f) const {
-    Corner(f, 0, f->x0, f->za, f->y0);
-    Corner(f, 1, f->x1, f->zb, f->y0);
-    Corner(f, 2, f->x1, f->zc, f->y1);
-    Corner(f, 3, f->x0, f->zd, f->y1);
-  }
-
- private:
-  void Corner(CellFigure* f, int i, double x, double z, double y) const {
-    const double* R = m_R;
-    f->X[i] = R[0] * x - R[1] * z + R[2] * y;
-    f->Y[i] = R[3] * x + R[4] * z + R[5] * y;
-    f->pts[i] = CPoint(TruncToInt(m_scale * f->X[i]), TruncToInt(m_scale * f->Y[i]));
-  }
-
-  double m_R[9];
-  double m_scale;
-  bool m_bHave = false;
-  double m_x1 = 0, m_Xb = 0, m_Yb = 0, m_Xc = 0, m_Yc = 0;
-  CPoint m_pb, m_pc;
-};
 
 // What the fill step needs of the whole pass.
 struct MeshFill {
@@ -80,11 +45,42 @@ struct MeshFill {
     return (style == FILL_NONE && border) || style == FILL_BACKGROUND ||
            style == FILL_FULLCOLOR || style == FILL_FLATSHADING;
   }
-  bool Covers(const MeshCell& c) const {
-    return zMin <= c.va && c.va <= zMax && zMin <= c.vb && c.vb <= zMax && zMin <= c.vc &&
-           c.vc <= zMax && zMin <= c.vd && c.vd <= zMax;
-  }
 };
+
+// The lowest and highest corner value of a cell; a corner that is not a number leaves the span
+// without an upper end (unbounded), and lo and hi are then those of the other corners.
+struct LevelSpan {
+  double lo, hi;
+  bool unbounded;
+};
+// The span of levels that can cross a cell: a level crosses an edge only when it lies at or
+// above the lowest corner and below the highest; a corner that is not a number never counts as
+// at or below a level, and leaves the span without an upper end.
+LevelSpan SpanWithNaN(const MeshCell& cell);
+inline LevelSpan SpanOf(const MeshCell& cell) {
+  const double va = cell.va, vb = cell.vb, vc = cell.vc, vd = cell.vd;
+  if ((va != va) | (vb != vb) | (vc != vc) | (vd != vd)) return SpanWithNaN(cell);
+  const double lo1 = vb < va ? vb : va, lo2 = vd < vc ? vd : vc;
+  const double hi1 = vb > va ? vb : va, hi2 = vd > vc ? vd : vc;
+  return LevelSpan{lo2 < lo1 ? lo2 : lo1, hi2 > hi1 ? hi2 : hi1, false};
+}
+
+// A cell is drawn when each of its four values lies in zMin .. zMax: when none is NaN and its
+// span lies within them.
+inline bool Covers(const MeshFill& fill, const LevelSpan& span) {
+  return !span.unbounded && fill.zMin <= span.lo && span.hi <= fill.zMax;
+}
+
+// The first level at or above lo, or the end of the levels. hint, when not null, is tried
+// first: the levels ascend strictly, so it is the answer when it lies at or above lo and the
+// level before it below.
+const double* SearchLevel(const ContourPass& pass, double lo);
+inline const double* FirstLevelAtOrAbove(const ContourPass& pass, double lo, const double* hint) {
+  const double* levels = pass.pLevels;
+  const double* end = levels + pass.nLevels;
+  if (hint && (hint == end || *hint >= lo) && (hint == levels || hint[-1] < lo)) return hint;
+  return SearchLevel(pass, lo);
+}
 
 // The cells of the visible range; a range reaching beyond the grid is cut to it. A stride k
 // above 1 takes every k-th row and column from the first, and the last row and column: the
@@ -112,6 +108,90 @@ struct MeshPass {
   bool skipInvisible;
 };
 
+// The cells of a run waiting to be drawn, in order: handed to the device context in one call
+// before anything else is drawn (a cell's contour lines) and at the end of the run.
+struct CellBatch {
+  std::vector<CPoint> pts;  // four per cell
+  std::vector<COLORREF> colours;
+  std::size_t count = 0;
+  // Room for a run of cells, none waiting (a run stopped part-way leaves its cells undrawn).
+  void Reserve(std::size_t cells) {
+    count = 0;
+    if (pts.size() < 4 * cells) pts.resize(4 * cells);
+    if (colours.size() < cells) colours.resize(cells);
+  }
+  void Add(CPoint a, CPoint b, CPoint c, CPoint d, COLORREF cr) {
+    CPoint* p = pts.data() + 4 * count;
+    p[0] = a, p[1] = b, p[2] = c, p[3] = d;
+    colours[count++] = cr;
+  }
+  // By fill style: outlines, background polygons, or polygons of the cells' colours, outlined
+  // by the mesh pen with a border and in the colour without.
+  void Flush(CDC* pDC, const MeshFill& fill, bool coloured) {
+    if (count)
+      pDC->DrawQuads(pts.data(), count, fill.style == FILL_NONE,
+                     coloured ? colours.data() : nullptr, !fill.border);
+    count = 0;
+  }
+};
+
+// Projected points of one grid row at one height, at the corner slots of a run of cells; and
+// what the cells need of each point's value: whether it lies within the value bounds, and the
+// number of contour levels below it.
+struct RowPoints {
+  std::vector<double> X, Y, D;  // rotated and unscaled; D, the depth, for flat shading only
+  std::vector<CPoint> pts;      // the scaled truncations of X and Y
+  std::vector<std::uint8_t> inside;  // zMin <= v <= zMax (not for NaN)
+  // The first level at or above v, as an index: the levels below v; -1 for NaN.
+  std::vector<std::int32_t> level;
+  std::int32_t row = -1;        // the grid row and height projected; -1: none
+  double y = 0;
+};
+
+// The corners of the cells of one run of a row, projected a grid row at a time. Cell j has its
+// corners a and d in slot Left(j) and b and c in slot Left(j) + 1 of the top and bottom rows.
+// Corners b and c of a cell are corners a and d of the next one whenever its x1 equals the
+// next x0 exactly (it does for the offsets of whole and half columns): the same inputs give the
+// same projection, so one slot serves both. Otherwise every cell has its own two slots. And the
+// bottom row of a run is the top row of the next run over the same columns when its y0 equals
+// this y1 exactly: it is kept rather than projected again.
+class RunCorners {
+ public:
+  RunCorners(const MeshPass& pass, const double* R, double scale);
+  // The run of the cells cFrom .. cTo of row r down to row rNext, at heights y0 and y1: the
+  // values of its corners classed for the figures and contours, and its corners projected for
+  // the figures and, on the raster back-end, for the test whether contour lines draw anything.
+  void Start(std::int32_t r, std::int32_t rNext, double y0, double y1, std::int32_t cFrom,
+             std::int32_t cTo);
+  std::size_t Cells() const { return m_nCells; }
+  // The column of cell j; of j = Cells(), the run's end cTo.
+  std::int32_t Col(std::size_t j) const { return m_cols[j]; }
+  std::size_t Left(std::size_t j) const { return j * m_slotsPerCell; }
+  double SlotX(std::size_t slot) const { return m_xs[slot]; }
+  const RowPoints& Top() const { return m_top; }
+  const RowPoints& Bottom() const { return m_bottom; }
+  double Scale() const { return m_scale; }
+  std::vector<COLORREF> colours;  // the run's cell colours, set by RunColours
+  CellBatch batch;
+
+ private:
+  void PrepareRow(std::int32_t row, double y, RowPoints* out) const;
+  void ValueClasses(const double* v, RowPoints* out) const;
+
+  const MeshGrid& m_grid;
+  const MeshPass& m_pass;
+  double m_R[9];
+  double m_scale, m_centerX, m_centerZ, m_zScale;
+  bool m_bDepth, m_bClasses, m_bProject;
+  std::int32_t m_cFrom = 0, m_cTo = -1;  // the columns the slots are set up for
+  std::size_t m_nCells = 0, m_slotsPerCell = 1;
+  std::vector<std::int32_t> m_cols;     // the cells' columns, then cTo
+  std::vector<double> m_xs;             // each slot's offset x
+  std::vector<double> m_R0x, m_R3x, m_R6x;  // R0 x, R3 x and R6 x of each slot
+  std::vector<std::int32_t> m_slotCol;  // each slot's grid column
+  RowPoints m_top, m_bottom;
+};
+
 // Figures (cells and their contour lines) per part of the pass: enough to outweigh handing a
 // part to a thread, few enough to keep a part's recorded figures small.
 constexpr double kFiguresPerPart = 16384;
@@ -129,16 +209,16 @@ MeshParts SplitIntoParts(const MeshPass& pass);
 void DrawMeshPart(CDC* pDC, CVorlView& view, const MeshPass& pass, const MeshParts& parts,
                   std::size_t part, std::atomic<std::int64_t>* pCellsDone);
 template <bool kHoles>
-void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
+void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, RunCorners& corners,
                  std::int32_t r, std::int32_t rNext, std::int32_t cFrom, std::int32_t cTo);
 double LinesPerCell(const MeshPass& pass);
-void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
-              const double* R);
-bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
-                COLORREF* cr);
-void PaintCell(CDC* pDC, const CPoint* pts, COLORREF cr, bool border);
+// The colour of a cell that is not drawn: a shaded cell seen from behind.
+constexpr COLORREF kNotDrawn = 0xFFFFFFFFu;
+void RunColours(const MeshFill& fill, const RunCorners& corners, const double* row0,
+                const double* row1, std::vector<COLORREF>* colours);
 bool OnOnePoint(const CPoint* pts, int n);
-bool ContoursOnOnePoint(const CellFigure& f, double scale);
+bool ContoursOnOnePoint(const MeshCell& cell, const RunCorners& corners, std::size_t left,
+                        double zC, double zS);
 
 bool HasMissingCorner(const MeshCell& c) {
   return (c.va != c.va) | (c.vb != c.vb) | (c.vc != c.vc) | (c.vd != c.vd);
@@ -260,7 +340,7 @@ void DrawMeshPart(CDC* pDC, CVorlView& view, const MeshPass& pass, const MeshPar
                   std::size_t part, std::atomic<std::int64_t>* pCellsDone) {
   const MeshGrid& g = pass.grid;
   const std::int64_t k = parts.k, cols = parts.cols;
-  CornerCache corners(view.m_dRot, view.m_dScale);
+  RunCorners corners(pass, view.m_dRot, view.m_dScale);
   const std::int64_t end =
       std::min<std::int64_t>((std::int64_t(part) + 1) * parts.perPart, parts.cells);
   for (std::int64_t i = std::int64_t(part) * parts.perPart, next; i < end; i = next) {
@@ -285,7 +365,7 @@ void DrawMeshPart(CDC* pDC, CVorlView& view, const MeshPass& pass, const MeshPar
 // Row r down to row rNext: each cell's corners a (r, c), b (r, c'), c (rNext, c'), d (rNext, c),
 // c' the column the pass takes after c. With kHoles a cell with a missing corner is left out.
 template <bool kHoles>
-void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& corners,
+void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, RunCorners& corners,
                  std::int32_t r, std::int32_t rNext, std::int32_t cFrom, std::int32_t cTo) {
   const MeshGrid& g = pass.grid;
   const double* row0 = g.data + std::size_t(r) * std::size_t(g.cols);
@@ -293,44 +373,56 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, CornerCache& c
   const double h = rNext - r;
   const double y0 = (pass.centerY - r) * pass.yScale;
   const double y1 = y0 - h * pass.yScale;
-  corners.Forget();
-  const double zC = pass.centerZ, zS = pass.zScale;
-  constexpr std::int32_t kCancelCells = 16;  // cells between two questions whether to stop
-  const double* firstLevel = nullptr;  // neighbouring cells mostly share their first level
-  for (std::int32_t c = cFrom, cNext; c < cTo; c = cNext) {
-    if ((c - g.cBegin) % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
-    cNext = g.Next(c, g.cEnd);
+  // The corners are projected for the figures, and on the raster back-end for the test whether
+  // a cell's contour lines draw anything.
+  corners.Start(r, rNext, y0, y1, cFrom, cTo);
+  const RowPoints& top = corners.Top();
+  const RowPoints& bottom = corners.Bottom();
+  // The colours of the run's cells, in one loop ahead of them.
+  const bool coloured = pass.drawsCells && (pass.fill.style == FILL_FULLCOLOR ||
+                                            pass.fill.style == FILL_FLATSHADING);
+  if (coloured) RunColours(pass.fill, corners, row0, row1, &corners.colours);
+  CellBatch& batch = corners.batch;
+  batch.Reserve(corners.Cells());
+  const ContourPass& cp = pass.contours;
+  constexpr std::size_t kCancelCells = 16;  // cells between two questions whether to stop
+  for (std::size_t j = 0, n = corners.Cells(); j < n; ++j) {
+    if (j % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
+    const std::size_t a = corners.Left(j), b = a + 1;
+    // Drawn when all four values lie within the bounds (none is NaN).
+    if (pass.drawsCells && (top.inside[a] & top.inside[b] & bottom.inside[b] & bottom.inside[a])) {
+      const CPoint p0 = top.pts[a], p1 = top.pts[b], p2 = bottom.pts[b], p3 = bottom.pts[a];
+      const COLORREF cr = coloured ? corners.colours[j] : 0;
+      if (cr != kNotDrawn && !(pass.skipInvisible && p1 == p0 && p2 == p0 && p3 == p0))
+        batch.Add(p0, p1, p2, p3, cr);
+    }
+    if (!pass.drawsContours) continue;
+    // The levels that cross the cell lie at or above its lowest corner and below its highest:
+    // from the lowest corner's first level on, none unless the highest corner has more below it.
+    // A NaN corner (level -1) goes the long way.
+    const std::int32_t la = top.level[a], lb = top.level[b], lc = bottom.level[b],
+                       ld = bottom.level[a];
+    if (((la ^ lb) | (la ^ lc) | (la ^ ld)) == 0) continue;
+    const std::int32_t lo = std::min(std::min(la, lb), std::min(lc, ld));
+    const std::int32_t c = corners.Col(j), cNext = corners.Col(j + 1);
     const double w = cNext - c;
     const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};
     // A cell with a missing corner is not drawn at all: no outline, fill or contour segment.
-    if (kHoles && HasMissingCorner(cell)) {
-      corners.Forget();
+    if (kHoles && HasMissingCorner(cell)) continue;
+    const LevelSpan span = SpanOf(cell);
+    const double* it = cp.pLevels + cp.nLevels;
+    if (lo >= 0)
+      it = cp.pLevels + lo;
+    else if (span.lo <= span.hi)
+      it = SearchLevel(cp, span.lo);
+    if (it == cp.pLevels + cp.nLevels || !(span.unbounded || *it < span.hi)) continue;
+    if (pass.skipInvisible &&
+        ContoursOnOnePoint(cell, corners, a, pass.centerZ, pass.zScale))
       continue;
-    }
-    // The corners are left unset until projected: every use follows a projection.
-    CellFigure f;
-    f.x0 = cell.x0, f.x1 = cell.x0 + w, f.y0 = y0, f.y1 = y1;
-    f.za = (cell.va - zC) * zS, f.zb = (cell.vb - zC) * zS, f.zc = (cell.vc - zC) * zS;
-    f.zd = (cell.vd - zC) * zS;
-    bool projected = false;
-    if (pass.drawsCells && pass.fill.Covers(cell)) {
-      corners.Project(&f);
-      projected = true;
-      if (!(pass.skipInvisible && OnOnePoint(f.pts, 4)))
-        FillCell(pDC, pass.fill, cell, f, corners.Rotation());
-    } else {
-      corners.Forget();
-    }
-    if (!pass.drawsContours) continue;
-    if (pass.skipInvisible) {
-      view.DrawCellContoursUnless(pDC, cell, pass.contours, [&] {
-        if (!projected) corners.ProjectUncached(&f);
-        return ContoursOnOnePoint(f, corners.Scale());
-      }, &firstLevel);
-    } else {
-      view.DrawCellContours(pDC, cell, pass.contours);
-    }
+    batch.Flush(pDC, pass.fill, coloured);
+    view.DrawCellLevels(pDC, cell, cp, it, span.hi, span.unbounded);
   }
+  batch.Flush(pDC, pass.fill, coloured);
 }
 
 bool OnOnePoint(const CPoint* pts, int n) {
@@ -344,13 +436,20 @@ bool OnOnePoint(const CPoint* pts, int n) {
 // corners, widened by far more than the rounding of the projection, truncate to one logical
 // point, so does every contour point of the cell: its lines draw nothing on the raster
 // back-end. A corner that is not a finite number never passes.
-bool ContoursOnOnePoint(const CellFigure& f, double scale) {
+bool ContoursOnOnePoint(const MeshCell& cell, const RunCorners& corners, std::size_t left,
+                        double zC, double zS) {
+  const std::size_t a = left, b = left + 1;
+  const RowPoints& top = corners.Top();
+  const RowPoints& bottom = corners.Bottom();
+  const double X[4] = {top.X[a], top.X[b], bottom.X[b], bottom.X[a]};
+  const double Y[4] = {top.Y[a], top.Y[b], bottom.Y[b], bottom.Y[a]};
+  const double scale = corners.Scale();
   double zMax = 0;
-  for (double z : {f.za, f.zb, f.zc, f.zd}) zMax = std::max(zMax, std::fabs(z));
+  for (double v : {cell.va, cell.vb, cell.vc, cell.vd}) zMax = std::max(zMax, std::fabs((v - zC) * zS));
   const double margin =
-      1e-9 * (1 + std::fabs(scale) * (std::fabs(f.x0) + std::fabs(f.x1) + std::fabs(f.y0) +
-                                      std::fabs(f.y1) + zMax));
-  for (const double* V : {f.X, f.Y}) {
+      1e-9 * (1 + std::fabs(scale) * (std::fabs(cell.x0) + std::fabs(corners.SlotX(b)) +
+                                      std::fabs(top.y) + std::fabs(bottom.y) + zMax));
+  for (const double* V : {X, Y}) {
     double lo = scale * V[0], hi = lo;
     for (int i = 1; i < 4; ++i) {
       const double v = scale * V[i];
@@ -388,118 +487,208 @@ double LinesPerCell(const MeshPass& pass) {
   return sum / count;
 }
 
-void CornerCache::Project(CellFigure* f) {
-  if (m_bHave && f->x0 == m_x1) {
-    f->X[0] = m_Xb, f->Y[0] = m_Yb, f->pts[0] = m_pb;
-    f->X[3] = m_Xc, f->Y[3] = m_Yc, f->pts[3] = m_pc;
-  } else {
-    Corner(f, 0, f->x0, f->za, f->y0);
-    Corner(f, 3, f->x0, f->zd, f->y1);
-  }
-  Corner(f, 1, f->x1, f->zb, f->y0);
-  Corner(f, 2, f->x1, f->zc, f->y1);
-  m_bHave = true;
-  m_x1 = f->x1;
-  m_Xb = f->X[1], m_Yb = f->Y[1], m_pb = f->pts[1];
-  m_Xc = f->X[2], m_Yc = f->Y[2], m_pc = f->pts[2];
+RunCorners::RunCorners(const MeshPass& pass, const double* R, double scale)
+    : m_grid(pass.grid),
+      m_pass(pass),
+      m_scale(scale),
+      m_centerX(pass.centerX),
+      m_centerZ(pass.centerZ),
+      m_zScale(pass.zScale),
+      m_bDepth(pass.drawsCells && pass.fill.style == FILL_FLATSHADING),
+      m_bClasses(pass.drawsCells || pass.drawsContours),
+      m_bProject(pass.drawsCells || (pass.drawsContours && pass.skipInvisible)) {
+  std::copy(R, R + 9, m_R);
 }
 
-void FillCell(CDC* pDC, const MeshFill& fill, const MeshCell& cell, CellFigure& f,
-              const double* R) {
-  if (fill.style == FILL_NONE) {
-    f.pts[4] = f.pts[0];
-    pDC->Polyline(f.pts, 5);
-  } else if (fill.style == FILL_BACKGROUND) {
-    pDC->Polygon(f.pts, 4);
-  } else {
-    COLORREF cr = 0;
-    if (CellColour(fill, cell, f, R, &cr)) PaintCell(pDC, f.pts, cr, fill.border);
+void RunCorners::Start(std::int32_t r, std::int32_t rNext, double y0, double y1,
+                       std::int32_t cFrom, std::int32_t cTo) {
+  if (cFrom != m_cFrom || cTo != m_cTo) {
+    m_cFrom = cFrom, m_cTo = cTo;
+    m_cols.clear();
+    for (std::int32_t c = cFrom; c < cTo; c = m_grid.Next(c, m_grid.cEnd)) m_cols.push_back(c);
+    m_nCells = m_cols.size();
+    m_cols.push_back(cTo);
+    // The offsets x0 = c - centerX and x1 = x0 + w of every cell, compared bit for bit.
+    std::vector<double> x0(m_nCells), x1(m_nCells);
+    bool shared = true;
+    for (std::size_t j = 0; j < m_nCells; ++j) {
+      x0[j] = m_cols[j] - m_centerX;
+      x1[j] = x0[j] + double(m_cols[j + 1] - m_cols[j]);
+      if (j > 0 && std::memcmp(&x1[j - 1], &x0[j], sizeof(double)) != 0) shared = false;
+    }
+    m_slotsPerCell = shared ? 1 : 2;
+    m_xs.clear();
+    m_slotCol.clear();
+    for (std::size_t j = 0; j < m_nCells; ++j) {
+      m_xs.push_back(x0[j]);
+      m_slotCol.push_back(m_cols[j]);
+      if (!shared || j + 1 == m_nCells) {
+        m_xs.push_back(x1[j]);
+        m_slotCol.push_back(m_cols[j + 1]);
+      }
+    }
+    m_R0x.resize(m_xs.size());
+    m_R3x.resize(m_xs.size());
+    m_R6x.resize(m_xs.size());
+    for (std::size_t i = 0; i < m_xs.size(); ++i) {
+      m_R0x[i] = m_R[0] * m_xs[i];
+      m_R3x[i] = m_R[3] * m_xs[i];
+      m_R6x[i] = m_R[6] * m_xs[i];
+    }
+    m_top.row = m_bottom.row = -1;
+  }
+  if (!m_bClasses) return;
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; };
+  if (m_bottom.row == r && same(m_bottom.y, y0))
+    std::swap(m_top, m_bottom);
+  else if (!(m_top.row == r && same(m_top.y, y0)))
+    PrepareRow(r, y0, &m_top);
+  if (!(m_bottom.row == rNext && same(m_bottom.y, y1))) PrepareRow(rNext, y1, &m_bottom);
+}
+
+// Whether each slot's value lies within the value bounds, and its first contour level at or
+// above it: from the level of the slot before when that one still holds (the levels ascend
+// strictly), else searched.
+void RunCorners::ValueClasses(const double* v, RowPoints* out) const {
+  const std::size_t n = m_xs.size();
+  const std::int32_t* col = m_slotCol.data();
+  out->inside.resize(n);
+  const double zMin = m_pass.fill.zMin, zMax = m_pass.fill.zMax;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double vi = v[col[i]];
+    out->inside[i] = zMin <= vi && vi <= zMax;
+  }
+  if (!m_pass.drawsContours) return;
+  out->level.resize(n);
+  const ContourPass& cp = m_pass.contours;
+  const double* levels = cp.pLevels;
+  const std::int32_t nLevels = std::int32_t(cp.nLevels);
+  std::int32_t k = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double vi = v[col[i]];
+    if (vi != vi) {
+      out->level[i] = -1;
+      continue;
+    }
+    if (!((k == nLevels || levels[k] >= vi) && (k == 0 || levels[k - 1] < vi)))
+      k = std::int32_t(SearchLevel(cp, vi) - levels);
+    out->level[i] = k;
   }
 }
 
-// The colour of a filled cell; false for a shaded cell seen from behind, which is left out.
-bool CellColour(const MeshFill& fill, const MeshCell& cell, const CellFigure& f, const double* R,
-                COLORREF* cr) {
+// The values of every slot's grid point of the row, classed; and with m_bProject the points at
+// height y, by the projection of the page:
+// X = R0 x - R1 z + R2 y, Y = R3 x + R4 z + R5 y, truncated after scaling; D = R6 x + R7 z + R8 y.
+// The products of x and of y are the same for every point of a slot or of the row.
+void RunCorners::PrepareRow(std::int32_t row, double y, RowPoints* out) const {
+  const std::size_t n = m_xs.size();
+  out->X.resize(n);
+  out->Y.resize(n);
+  out->pts.resize(n);
+  if (m_bDepth) out->D.resize(n);
+  out->row = row;
+  out->y = y;
+  const double* v = m_grid.data + std::size_t(row) * std::size_t(m_grid.cols);
+  ValueClasses(v, out);
+  if (!m_bProject) return;
+  const std::int32_t* col = m_slotCol.data();
+  const double *R0x = m_R0x.data(), *R3x = m_R3x.data(), *R6x = m_R6x.data();
+  const double R1 = m_R[1], R4 = m_R[4], R7 = m_R[7];
+  const double R2y = m_R[2] * y, R5y = m_R[5] * y, R8y = m_R[8] * y;
+  const double scale = m_scale, zC = m_centerZ, zS = m_zScale;
+  double* X = out->X.data();
+  double* Y = out->Y.data();
+  CPoint* pts = out->pts.data();
+  if (m_bDepth) {
+    double* D = out->D.data();
+    for (std::size_t i = 0; i < n; ++i) {
+      const double z = (v[col[i]] - zC) * zS;
+      const double Xi = R0x[i] - R1 * z + R2y, Yi = R3x[i] + R4 * z + R5y;
+      X[i] = Xi;
+      Y[i] = Yi;
+      D[i] = R6x[i] + R7 * z + R8y;
+      pts[i] = CPoint(TruncToInt(scale * Xi), TruncToInt(scale * Yi));
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const double z = (v[col[i]] - zC) * zS;
+    const double Xi = R0x[i] - R1 * z + R2y, Yi = R3x[i] + R4 * z + R5y;
+    X[i] = Xi;
+    Y[i] = Yi;
+    pts[i] = CPoint(TruncToInt(scale * Xi), TruncToInt(scale * Yi));
+  }
+}
+
+// The colour of every cell of the run, full colour or shaded, whether it is drawn or not: one
+// loop without calls, so that the divisions and roots of neighbouring cells overlap.
+void RunColours(const MeshFill& fill, const RunCorners& corners, const double* row0,
+                const double* row1, std::vector<COLORREF>* colours) {
+  const std::size_t n = corners.Cells();
+  colours->resize(n);
+  COLORREF* out = colours->data();
   if (fill.style == FILL_FULLCOLOR) {
-    const double mean = (cell.va + cell.vb + cell.vc + cell.vd) * 0.25;
-    *cr = fill.ramp[TableIndex((mean - fill.zMin) * fill.kFill, kColorRampSize)];
-    return true;
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::int32_t c = corners.Col(j), cNext = corners.Col(j + 1);
+      const double mean = (row0[c] + row0[cNext] + row1[cNext] + row1[c]) * 0.25;
+      out[j] = fill.ramp[TableIndex((mean - fill.zMin) * fill.kFill, kColorRampSize)];
+    }
+    return;
   }
   // Flat shading from corners a, c and d: the cosine between the cell's normal and the depth
-  // axis picks the grey.
-  const double Da = R[6] * f.x0 + R[7] * f.za + R[8] * f.y0;
-  const double Dc = R[6] * f.x1 + R[7] * f.zc + R[8] * f.y1;
-  const double Dd = R[6] * f.x0 + R[7] * f.zd + R[8] * f.y1;
-  const double e1X = f.X[0] - f.X[2], e1Y = f.Y[0] - f.Y[2], e1D = Da - Dc;
-  const double e2X = f.X[2] - f.X[3], e2Y = f.Y[2] - f.Y[3], e2D = Dc - Dd;
-  const double nX = e1D * e2Y - e2D * e1Y;
-  const double nY = e2D * e1X - e1D * e2X;
-  const double nD = e1Y * e2X - e2Y * e1X;
-  const double s = nD / std::sqrt(nX * nX + nY * nY + nD * nD);
-  if (s < 0 || s != s) return false;
-  *cr = fill.grey[TableIndex(255 * s, kGreyRampSize)];
-  return true;
-}
-
-// A cell filled with cr, outlined by the mesh pen with a border and in cr without one.
-void PaintCell(CDC* pDC, const CPoint* pts, COLORREF cr, bool border) {
-  CBrush fillBrush(cr);
-  CBrush* pPrevBrush = pDC->SelectObject(&fillBrush);
-  if (border) {
-    pDC->Polygon(pts, 4);
-    pDC->SelectObject(pPrevBrush);
-  } else {
-    CPen fillPen(PS_SOLID, 0, cr);
-    CPen* pPrevPen = pDC->SelectObject(&fillPen);
-    pDC->Polygon(pts, 4);
-    pDC->SelectObject(pPrevPen);
-    pDC->SelectObject(pPrevBrush);
-    fillPen.DeleteObject();
+  // axis picks the grey; a cell seen from behind is left out.
+  const RowPoints& top = corners.Top();
+  const RowPoints& bottom = corners.Bottom();
+  // The normal's depth component nD and its squared length.
+  auto normal = [&](std::size_t j, double* pD, double* pLength2) {
+    const std::size_t a = corners.Left(j), c = a + 1;
+    const double Da = top.D[a], Dc = bottom.D[c], Dd = bottom.D[a];
+    const double e1X = top.X[a] - bottom.X[c], e1Y = top.Y[a] - bottom.Y[c], e1D = Da - Dc;
+    const double e2X = bottom.X[c] - bottom.X[a], e2Y = bottom.Y[c] - bottom.Y[a], e2D = Dc - Dd;
+    const double nX = e1D * e2Y - e2D * e1Y;
+    const double nY = e2D * e1X - e1D * e2X;
+    const double nD = e1Y * e2X - e2Y * e1X;
+    *pD = nD;
+    *pLength2 = nX * nX + nY * nY + nD * nD;
+  };
+  auto grey = [&fill](double s) {
+    return (s < 0 || s != s) ? kNotDrawn : fill.grey[TableIndex(255 * s, kGreyRampSize)];
+  };
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  // Two cells at a time: the packed root and division give each lane what the scalar ones give.
+  for (; j + 1 < n; j += 2) {
+    double d0, q0, d1, q1;
+    normal(j, &d0, &q0);
+    normal(j + 1, &d1, &q1);
+    double s[2];
+    _mm_storeu_pd(s, _mm_div_pd(_mm_set_pd(d1, d0), _mm_sqrt_pd(_mm_set_pd(q1, q0))));
+    out[j] = grey(s[0]);
+    out[j + 1] = grey(s[1]);
   }
-  fillBrush.DeleteObject();
+#endif
+  for (; j < n; ++j) {
+    double d, q;
+    normal(j, &d, &q);
+    out[j] = grey(d / std::sqrt(q));
+  }
 }
 
-}  // namespace
-
-namespace {
-
-// The span of levels that can cross a cell: a level crosses an edge only when it lies at or
-// above the lowest corner and below the highest; a corner that is not a number never counts as
-// at or below a level, and leaves the span without an upper end.
-struct LevelSpan {
-  double lo, hi;
-  bool unbounded;
-};
-
-LevelSpan SpanOf(const MeshCell& cell) {
-  const double va = cell.va, vb = cell.vb, vc = cell.vc, vd = cell.vd;
-  LevelSpan s;
-  s.unbounded = (va != va) | (vb != vb) | (vc != vc) | (vd != vd);
-  if (!s.unbounded) {
-    const double lo1 = vb < va ? vb : va, lo2 = vd < vc ? vd : vc;
-    const double hi1 = vb > va ? vb : va, hi2 = vd > vc ? vd : vc;
-    s.lo = lo2 < lo1 ? lo2 : lo1;
-    s.hi = hi2 > hi1 ? hi2 : hi1;
-  } else {
-    s.lo = INFINITY, s.hi = -INFINITY;
-    for (double v : {va, vb, vc, vd}) {
-      if (v != v) continue;
-      if (v < s.lo) s.lo = v;
-      if (v > s.hi) s.hi = v;
-    }
+LevelSpan SpanWithNaN(const MeshCell& cell) {
+  LevelSpan s{INFINITY, -INFINITY, true};
+  for (double v : {cell.va, cell.vb, cell.vc, cell.vd}) {
+    if (v != v) continue;
+    if (v < s.lo) s.lo = v;
+    if (v > s.hi) s.hi = v;
   }
   return s;
 }
 
-// The first level at or above lo, or the end of the levels. hint, when not null, is tried
-// first: the levels ascend strictly, so it is the answer when it lies at or above lo and the
-// level before it below.
-const double* FirstLevelAtOrAbove(const ContourPass& pass, double lo, const double* hint) {
+// The levels are nearly evenly spaced: start at the estimate of the first level at or above
+// lo and walk a few steps; search the whole sequence when that does not settle.
+const double* SearchLevel(const ContourPass& pass, double lo) {
   const double* levels = pass.pLevels;
   const double* end = levels + pass.nLevels;
-  if (hint && (hint == end || *hint >= lo) && (hint == levels || hint[-1] < lo)) return hint;
-  // The levels are nearly evenly spaced: start at the estimate of the first level at or above
-  // lo and walk a few steps; search the whole sequence when that does not settle.
   const std::size_t n = pass.nLevels;
   std::size_t i = std::size_t(TableIndex((lo - pass.dFirst) * pass.dInvPitch, int(n) + 1));
   int steps = 0;
@@ -512,27 +701,22 @@ const double* FirstLevelAtOrAbove(const ContourPass& pass, double lo, const doub
 
 }  // namespace
 
-template <class AllDots>
-void CVorlView::DrawCellContoursUnless(CDC* pDC, const MeshCell& cell, const ContourPass& pass,
-                                       AllDots&& allDots, const double** pFirst) {
+void CVorlView::DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass) {
   if (!(m_dContourPitch > 0)) return;
   const LevelSpan span = SpanOf(cell);
-  const double* end = pass.pLevels + pass.nLevels;
-  const double* it = end;
-  if (span.lo <= span.hi) {
-    it = FirstLevelAtOrAbove(pass, span.lo, pFirst ? *pFirst : nullptr);
-    if (pFirst) *pFirst = it;
-  }
-  const bool any = it != end && (span.unbounded || *it < span.hi);
-  if (pass.bSkipDots && (!any || allDots())) return;
-  CPen* pPrevPen = nullptr;
-  if (!m_bContourColor) pPrevPen = pDC->SelectObject(pass.pContourPen);
-  for (; it != end && (span.unbounded || *it < span.hi); ++it) DrawLevelLine(pDC, cell, *it, pass);
-  if (pPrevPen) pDC->SelectObject(pPrevPen);
+  const double* it = pass.pLevels + pass.nLevels;
+  if (span.lo <= span.hi) it = FirstLevelAtOrAbove(pass, span.lo, nullptr);
+  DrawCellLevels(pDC, cell, pass, it, span.hi, span.unbounded);
 }
 
-void CVorlView::DrawCellContours(CDC* pDC, const MeshCell& cell, const ContourPass& pass) {
-  DrawCellContoursUnless(pDC, cell, pass, [] { return false; });
+void CVorlView::DrawCellLevels(CDC* pDC, const MeshCell& cell, const ContourPass& pass,
+                               const double* first, double hi, bool unbounded) {
+  const double* end = pass.pLevels + pass.nLevels;
+  CPen* pPrevPen = nullptr;
+  if (!m_bContourColor) pPrevPen = pDC->SelectObject(pass.pContourPen);
+  for (const double* it = first; it != end && (unbounded || *it < hi); ++it)
+    DrawLevelLine(pDC, cell, *it, pass);
+  if (pPrevPen) pDC->SelectObject(pPrevPen);
 }
 
 // The line of level L through the cell: where L crosses its edges a-b, b-c, c-d and d-a, at

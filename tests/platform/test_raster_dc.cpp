@@ -409,6 +409,70 @@ TEST_F(RasterDC, BlockTablesMatchGeneralScanConversion) {
   }
 }
 
+// A cell's quadrilateral in a 2 x 2 block takes a shorter way (Polygon and FillPolygon of 4
+// points, Polyline of 5 back to the start): random quadrilaterals spanning up to 3 pixels, so
+// that many fit a block and some do not, against the general scan conversion and against
+// FillPolygon's own selection of a brush and pen, under mappings of scale 1, -1 and 2, next to
+// and across a clip's edges, copied and inverted.
+TEST_F(RasterDC, CellQuadrilateralsMatchGeneralScanConversion) {
+  struct Mapping {
+    const char* name;
+    int windowExtX, windowExtY, viewportExtX, viewportExtY, originX, originY;
+  };
+  const Mapping kMappings[] = {
+      {"screen", 64, 48, 64, -48, 32, 24},
+      {"mirrored", 64, 48, -64, 48, 31, 23},
+      {"doubled", 32, 24, 64, -48, 33, 24},
+      {"shrunk", 128, 96, 64, -48, 32, 24},  // not whole-number: the general path throughout
+  };
+  std::minstd_rand gen(23);
+  auto rnd = [&gen](int n) { return int(gen() % unsigned(n)); };
+  for (const Mapping& m : kMappings)
+    for (int round = 0; round < 8; ++round) {
+      QImage fast = Blank(64, 48), general = Blank(64, 48);
+      CRasterDC a(&fast), b(&general);
+      b.UseBlockTables(false);
+      for (CRasterDC* dc : {&a, &b}) {
+        dc->SetMapMode(MM_ANISOTROPIC);
+        dc->SetWindowExt(m.windowExtX, m.windowExtY);
+        dc->SetViewportExt(m.viewportExtX, m.viewportExtY);
+        dc->SetViewportOrg(m.originX, m.originY);
+        if (round % 2) dc->IntersectClipRect(-20, 15, 21, -14);
+      }
+      for (int i = 0; i < 3000; ++i) {
+        const int span = 1 + rnd(3), x = rnd(72) - 36, y = rnd(56) - 28;
+        CPoint q[5];
+        for (int k = 0; k < 4; ++k) q[k] = CPoint(x + rnd(span), y + rnd(span));
+        q[4] = rnd(8) ? q[0] : CPoint(x + rnd(span), y + rnd(span));
+        CPen pen(PS_SOLID, 0, RGB(rnd(256), rnd(256), rnd(256)));
+        CBrush brush(RGB(rnd(256), rnd(256), rnd(256)));
+        const COLORREF fill = RGB(rnd(256), rnd(256), rnd(256));
+        const int kind = rnd(5);
+        const bool invert = rnd(6) == 0;
+        for (CRasterDC* dc : {&a, &b}) {
+          CPen* oldPen = dc->SelectObject(&pen);
+          CBrush* oldBrush = dc->SelectObject(&brush);
+          dc->SetROP2(invert ? R2_NOT : R2_COPYPEN);
+          if (kind == 0)
+            dc->Polygon(q, 4);
+          else if (kind == 1)
+            dc->Polyline(q, 5);
+          else if (dc == &a)
+            dc->FillPolygon(q, 4, fill, kind == 3);
+          else
+            dc->CDC::FillPolygon(q, 4, fill, kind == 3);
+          dc->SelectObject(oldPen);
+          dc->SelectObject(oldBrush);
+        }
+        if (kind == 4) {  // what FillPolygon leaves selected is what was selected before
+          a.Polygon(q, 4);
+          b.Polygon(q, 4);
+        }
+      }
+      ASSERT_EQ(DiffCount(fast, general), 0) << m.name << ", round " << round;
+    }
+}
+
 // Drawing in parts gives the pixels of drawing the parts one after another, for any thread
 // count: overlapping figures of every kind and size (block-sized, large, clipped, wide pens,
 // inverted), crowded into a few bands and spread over many parts.

@@ -62,6 +62,42 @@ TEST(RecordDC, EveryRecordInDrawingOrder) {
             "end\n");
 }
 
+// FillPolygon records what selecting a brush (and a pen) of the colour around Polygon records.
+TEST(RecordDC, FillPolygonAsSelectedObjects) {
+  auto draw = [](CRecordDC& dc, bool direct) {
+    CPen pen(PS_SOLID, 0, RGB(1, 2, 3));
+    CPen* oldPen = dc.SelectObject(&pen);
+    const CPoint pts[4] = {{0, 0}, {4, -1}, {5, 3}, {-1, 2}};
+    for (bool fillPen : {false, true}) {
+      if (direct) {
+        dc.FillPolygon(pts, 4, RGB(200, 100, 50), fillPen);
+      } else {
+        CBrush brush(RGB(200, 100, 50));
+        CPen own(PS_SOLID, 0, RGB(200, 100, 50));
+        CBrush* oldBrush = dc.SelectObject(&brush);
+        CPen* before = fillPen ? dc.SelectObject(&own) : nullptr;
+        dc.Polygon(pts, 4);
+        if (before) dc.SelectObject(before);
+        dc.SelectObject(oldBrush);
+      }
+      dc.Polyline(pts, 3);  // the objects selected before are current again
+    }
+    dc.SelectObject(oldPen);
+  };
+  std::ostringstream a, b;
+  {
+    CRecordDC dc(a, false, 210, 297);
+    draw(dc, true);
+  }
+  {
+    CRecordDC dc(b, false, 210, 297);
+    draw(dc, false);
+  }
+  EXPECT_EQ(a.str(), b.str());
+  EXPECT_NE(a.str().find("polygon pen=#010203:0 brush=#c86432 4"), std::string::npos) << a.str();
+  EXPECT_NE(a.str().find("polygon pen=#c86432:0 brush=#c86432 4"), std::string::npos) << a.str();
+}
+
 TEST(RecordDC, EscapesAndDefaults) {
   std::string t = Trace(true, [](CRecordDC& dc) {
     dc.Status(0, "a\"b\\c");

@@ -410,10 +410,11 @@ TEST_F(RasterDC, BlockTablesMatchGeneralScanConversion) {
 }
 
 // A cell's quadrilateral in a 2 x 2 block takes a shorter way (Polygon and FillPolygon of 4
-// points, Polyline of 5 back to the start): random quadrilaterals spanning up to 3 pixels, so
-// that many fit a block and some do not, against the general scan conversion and against
-// FillPolygon's own selection of a brush and pen, under mappings of scale 1, -1 and 2, next to
-// and across a clip's edges, copied and inverted.
+// points, Polyline of 5 back to the start, DrawQuads): random quadrilaterals spanning up to 3
+// pixels, so that many fit a block and some do not, against the general scan conversion and
+// the selection of a brush and pen that the base FillPolygon makes (the context without tables
+// takes both), under mappings of scale 1, -1 and 2, next to and across a clip's edges, copied
+// and inverted.
 TEST_F(RasterDC, CellQuadrilateralsMatchGeneralScanConversion) {
   struct Mapping {
     const char* name;
@@ -440,31 +441,35 @@ TEST_F(RasterDC, CellQuadrilateralsMatchGeneralScanConversion) {
         if (round % 2) dc->IntersectClipRect(-20, 15, 21, -14);
       }
       for (int i = 0; i < 3000; ++i) {
+        // Up to three quadrilaterals near one another; the first alone for the single calls.
         const int span = 1 + rnd(3), x = rnd(72) - 36, y = rnd(56) - 28;
-        CPoint q[5];
-        for (int k = 0; k < 4; ++k) q[k] = CPoint(x + rnd(span), y + rnd(span));
-        q[4] = rnd(8) ? q[0] : CPoint(x + rnd(span), y + rnd(span));
+        CPoint q[12];
+        for (CPoint& p : q) p = CPoint(x + rnd(span), y + rnd(span));
+        const CPoint outline[5] = {q[0], q[1], q[2], q[3],
+                                   rnd(8) ? q[0] : CPoint(x + rnd(span), y + rnd(span))};
         CPen pen(PS_SOLID, 0, RGB(rnd(256), rnd(256), rnd(256)));
         CBrush brush(RGB(rnd(256), rnd(256), rnd(256)));
-        const COLORREF fill = RGB(rnd(256), rnd(256), rnd(256));
-        const int kind = rnd(5);
+        COLORREF fills[3];
+        for (COLORREF& cr : fills) cr = RGB(rnd(256), rnd(256), rnd(256));
+        const int kind = rnd(8);
+        const std::size_t count = 1 + std::size_t(rnd(3));
         const bool invert = rnd(6) == 0;
         for (CRasterDC* dc : {&a, &b}) {
           CPen* oldPen = dc->SelectObject(&pen);
           CBrush* oldBrush = dc->SelectObject(&brush);
           dc->SetROP2(invert ? R2_NOT : R2_COPYPEN);
-          if (kind == 0)
-            dc->Polygon(q, 4);
-          else if (kind == 1)
-            dc->Polyline(q, 5);
-          else if (dc == &a)
-            dc->FillPolygon(q, 4, fill, kind == 3);
-          else
-            dc->CDC::FillPolygon(q, 4, fill, kind == 3);
+          switch (kind) {
+            case 0: dc->Polygon(q, 4); break;
+            case 1: dc->Polyline(outline, 5); break;
+            case 2: case 3: dc->FillPolygon(q, 4, fills[0], kind == 3); break;
+            case 4: dc->DrawQuads(q, count, true, nullptr, false); break;
+            case 5: dc->DrawQuads(q, count, false, nullptr, false); break;
+            default: dc->DrawQuads(q, count, false, fills, kind == 7); break;
+          }
           dc->SelectObject(oldPen);
           dc->SelectObject(oldBrush);
         }
-        if (kind == 4) {  // what FillPolygon leaves selected is what was selected before
+        if (rnd(5) == 0) {  // the filling calls leave selected what was selected before
           a.Polygon(q, 4);
           b.Polygon(q, 4);
         }

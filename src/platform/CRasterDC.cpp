@@ -74,6 +74,28 @@ inline unsigned BlockIndex(int ax, int ay, int bx, int by) {
   return unsigned(ax | ay << 3 | bx << 6 | by << 9);
 }
 
+// top[x] = max(top[x], src[x]) for x < n; in blocks of 16, which the compiler draws as vector
+// instructions.
+void MaxInto(std::uint32_t* __restrict top, const std::uint32_t* __restrict src, std::size_t n) {
+  std::size_t x = 0;
+  for (; x + 16 <= n; x += 16)
+    for (std::size_t i = 0; i < 16; ++i) top[x + i] = std::max(top[x + i], src[x + i]);
+  for (; x < n; ++x) top[x] = std::max(top[x], src[x]);
+}
+
+// out[x] = top[x], opaque, where top[x] is not 0; likewise in blocks of 16.
+void OpaqueWhereSet(std::uint32_t* __restrict out, const std::uint32_t* __restrict top,
+                    std::size_t n) {
+  std::size_t x = 0;
+  for (; x + 16 <= n; x += 16)
+    for (std::size_t i = 0; i < 16; ++i) {
+      const std::uint32_t v = top[x + i];
+      out[x + i] = v != 0 ? v | 0xFF000000u : out[x + i];
+    }
+  for (; x < n; ++x)
+    if (top[x] != 0) out[x] = top[x] | 0xFF000000u;
+}
+
 struct SetOp {
   std::uint32_t* bits;
   std::ptrdiff_t stride;
@@ -1046,13 +1068,8 @@ bool CRasterDC::DrawPartsInLayers(std::size_t parts,
     for (std::size_t y = y0; y < y1; ++y) {
       const std::size_t at = (std::size_t(clip.t) + y) * std::size_t(m_stride) + std::size_t(clip.l);
       std::memcpy(top.data(), layers[0].get() + at, cols * 4);
-      for (std::size_t k = 1; k < workers; ++k) {
-        const std::uint32_t* src = layers[k].get() + at;
-        for (std::size_t x = 0; x < cols; ++x) top[x] = std::max(top[x], src[x]);
-      }
-      std::uint32_t* out = m_bits + at;
-      for (std::size_t x = 0; x < cols; ++x)
-        if (top[x] != 0) out[x] = top[x] | 0xFF000000u;
+      for (std::size_t k = 1; k < workers; ++k) MaxInto(top.data(), layers[k].get() + at, cols);
+      OpaqueWhereSet(m_bits + at, top.data(), cols);
     }
   });
   return true;

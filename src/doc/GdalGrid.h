@@ -10,8 +10,17 @@ class CVorlDoc;
 // Rasters beyond this many cells are read reduced unless the whole raster is asked for.
 inline constexpr std::uint64_t kRasterCellBudget = 16777216;  // 4096 x 4096
 
-// True when the program was built with GDAL.
+// True when the program was built with GDAL and its raster reader module loads. The module
+// (GDAL and the libraries it needs) is loaded by the first call that needs it.
 bool GdalAvailable();
+
+// Starts loading the raster reader module on a thread of its own, so that the first file
+// opened need not wait for it. Does nothing once it is loaded or loading.
+void GdalPreload();
+
+// True once the raster reader module has been loaded (or found missing): the calls below
+// then answer without waiting for it.
+bool GdalReady();
 
 // True when GDAL's identification names a raster driver for the name other than its generic
 // text drivers (XYZ and the like), which would claim every plain matrix of numbers. The name is

@@ -124,6 +124,27 @@ class RasterReader {
 
   int Fd() const { return m_fd; }
 
+  // True when the reader answers; a reader gone is let go.
+  bool Ping() {
+    std::uint8_t claims = 0;
+    if (rp::Send(m_fd, rp::kClaims) && rp::SendString(m_fd, std::string()) &&
+        rp::Recv(m_fd, &claims))
+      return true;
+    return Lost();
+  }
+
+  // Ends the reader; the next request starts a new one.
+  void Stop() {
+    if (m_fd < 0) return;
+    ::close(m_fd);  // the reader sees the end of its input and ends
+    m_fd = -1;
+    m_bReady = false;
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+  }
+
  private:
   // By its full path, never through a search: beside the program once installed (the reader
   // folder relative to the program's), else in the build tree.
@@ -136,17 +157,6 @@ class RasterReader {
       if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
     }
     return std::string(VORL_RASTER_READER_BUILD_DIR "/") + rp::kReaderName;
-  }
-
-  void Stop() {
-    if (m_fd < 0) return;
-    ::close(m_fd);  // the reader sees the end of its input and ends
-    m_fd = -1;
-    m_bReady = false;
-    int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    m_pid = -1;
   }
 
   std::mutex m_mutex;
@@ -180,6 +190,11 @@ bool GdalReady() {
   return Reader().Ready();
 }
 
+void GdalStopReader() {
+  const std::lock_guard<std::mutex> lock(Reader().Mutex());
+  Reader().Stop();
+}
+
 bool GdalClaims(const std::string& name) {
   // A name that exists but is no regular file (a pipe, a device) is not probed: what the
   // identification reads would be lost to the text loader.
@@ -187,18 +202,29 @@ bool GdalClaims(const std::string& name) {
   if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
   RasterReader& r = Reader();
   const std::lock_guard<std::mutex> lock(r.Mutex());
-  std::uint8_t claims = 0;
-  if (!r.AwaitReady()) return false;
-  if (!rp::Send(r.Fd(), rp::kClaims) || !rp::SendString(r.Fd(), name) ||
-      !rp::Recv(r.Fd(), &claims))
-    return r.Lost();
-  return claims != 0;
+  // A reader that ended since the last request (killed from outside) is replaced once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::uint8_t claims = 0;
+    if (!r.AwaitReady()) continue;
+    if (rp::Send(r.Fd(), rp::kClaims) && rp::SendString(r.Fd(), name) &&
+        rp::Recv(r.Fd(), &claims))
+      return claims != 0;
+    r.Lost();
+  }
+  return false;
 }
 
 bool GdalLoadGrid(const std::string& name, bool full, CVorlDoc* pDoc, std::string* pReason) {
   RasterReader& r = Reader();
   const std::lock_guard<std::mutex> lock(r.Mutex());
-  if (!r.AwaitReady()) {
+  // A reader that ended since the last request (killed from outside) is replaced: the open
+  // goes to a reader that answers.
+  bool answers = false;
+  for (int attempt = 0; attempt < 2 && !answers; ++attempt) {
+    if (!r.AwaitReady()) continue;
+    answers = r.Ping();
+  }
+  if (!answers) {
     *pReason = name + ": the raster reader is not available";
     return false;
   }
@@ -303,6 +329,7 @@ bool GdalLoadGrid(const std::string& name, bool full, CVorlDoc* pDoc, std::strin
 bool GdalAvailable() { return false; }
 void GdalPreload() {}
 bool GdalReady() { return true; }
+void GdalStopReader() {}
 bool GdalClaims(const std::string&) { return false; }
 bool GdalLoadGrid(const std::string& name, bool, CVorlDoc*, std::string* pReason) {
   *pReason = name + ": built without GDAL";

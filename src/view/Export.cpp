@@ -1,5 +1,6 @@
 #include "view/Export.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -216,9 +217,9 @@ std::string OpenFailureText(LoadStatus status, const std::string& reason) {
 
 namespace {
 
-// Draws the document as the options say into the output, or, with pPicture, only into the
-// picture (a PNG's, written later by WritePicture).
-int ExportDocument(const ExportOptions& o, CVorlDoc* pDoc, std::ostream& err, QImage* pPicture) {
+// Draws the document as the options say into the output, or, with pPng, only into the bytes
+// of a PNG file, written later by WritePng.
+int ExportDocument(const ExportOptions& o, CVorlDoc* pDoc, std::ostream& err, QByteArray* pPng) {
   std::string error;
   if (!CheckExportRange(o, pDoc->m_pData ? pDoc->m_nCols : 0, pDoc->m_pData ? pDoc->m_nRows : 0,
                         &error)) {
@@ -238,9 +239,10 @@ int ExportDocument(const ExportOptions& o, CVorlDoc* pDoc, std::ostream& err, QI
   bool ok = false;
   error.clear();
   try {
-    if (pPicture) {
-      *pPicture = RenderViewImage(&view, o.width, o.height);
-      ok = !pPicture->isNull();
+    if (pPng) {
+      const QImage image = RenderViewImage(&view, o.width, o.height);
+      QBuffer buffer(pPng);
+      ok = !image.isNull() && buffer.open(QIODevice::WriteOnly) && WritePngImage(image, &buffer);
       if (!ok) error = "cannot write " + o.out + ": out of memory";
     } else if (o.format == ExportOptions::Format::trace) {
       ok = WriteFileWhole(
@@ -263,12 +265,12 @@ int ExportDocument(const ExportOptions& o, CVorlDoc* pDoc, std::ostream& err, QI
   return EXPORT_OK;
 }
 
-int WritePicture(const ExportOptions& o, const QImage& picture, std::ostream& err) {
+int WritePng(const ExportOptions& o, const QByteArray& png, std::ostream& err) {
   std::string error;
   const bool ok = WriteFileWhole(
       o.out,
       [&](const std::string& path) {
-        return WriteThroughDevice(path, [&](QIODevice* out) { return WritePngImage(picture, out); });
+        return WriteThroughDevice(path, [&](QIODevice* out) { return out->write(png) == png.size(); });
       },
       &error);
   if (ok) return EXPORT_OK;
@@ -290,12 +292,15 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
     return EXPORT_USAGE;
   }
   GdalPreload();
-  if (o.format != ExportOptions::Format::trace) EnsureGuiApplication();
+  if (o.format != ExportOptions::Format::trace) {
+    EnsureGuiApplication();
+    WarmUpFonts();  // the font configuration loads while the grid does
+  }
 
   LoadOptions load;
   load.bFullRaster = o.full;
-  // A PNG of a text matrix is drawn while the raster reader starts; it is written only once
-  // the reader has said that the file is none of its rasters.
+  // A PNG of a text matrix is drawn and encoded while the raster reader starts; it is written
+  // only once the reader has said that the file is none of its rasters.
   bool provisional = false;
   if (o.format == ExportOptions::Format::png) load.pProvisional = &provisional;
   LoadStatus status = LoadStatus::ok;
@@ -303,14 +308,14 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file, load, &status, &reason);
   if (pDoc && provisional) {
     std::ostringstream drawErr;
-    QImage picture;
-    const int rc = ExportDocument(o, pDoc.get(), drawErr, &picture);
+    QByteArray png;
+    const int rc = ExportDocument(o, pDoc.get(), drawErr, &png);
     if (TextReadingStands(o.file)) {
       if (rc != EXPORT_OK) {
         err << drawErr.str();
         return rc;
       }
-      return WritePicture(o, picture, err);
+      return WritePng(o, png, err);
     }
     load.pProvisional = nullptr;
     pDoc = LoadVorlDocument(o.file, load, &status, &reason);

@@ -43,15 +43,13 @@ void ReducedRasterSize(std::uint64_t fullCols, std::uint64_t fullRows, std::uint
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <mutex>
 
 #include "doc/RasterProtocol.h"
-
-extern char** environ;
+#include "doc/RasterSpawn.h"
 
 namespace {
 
@@ -66,35 +64,40 @@ class RasterReader {
 
   std::mutex& Mutex() { return m_mutex; }
 
+  // Takes over the reader the launcher started, when it handed one over; the hand-over is
+  // taken only for a socket of ours whose reader is our child and still runs.
+  void Adopt() {
+    const char* v = std::getenv(raster_spawn::kHandOverVariable);
+    if (!v || m_fd >= 0) return;
+    int fd = -1;
+    long pid = -1;
+    char rest = 0;
+    const bool parsed = std::sscanf(v, "%d %ld %c", &fd, &pid, &rest) == 2;
+    ::unsetenv(raster_spawn::kHandOverVariable);  // not for the programs this one starts
+    struct stat st;
+    int status = 0;
+    if (!parsed || fd < 3 || pid <= 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        ::waitpid(pid_t(pid), &status, WNOHANG) != 0)
+      return;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    m_fd = fd;
+    m_pid = pid_t(pid);
+    m_bReady = false;
+  }
+
   // Starts the reader unless it runs. False when it cannot be started.
   bool Start() {
     if (m_fd >= 0) return true;
     if (m_bMissing) return false;
-    int sv[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
     const std::string path = ReaderPath();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, sv[1], 0);  // its end of the socket as stdin
-    // Nothing of the program's output is held open by the reader: a pipe reading the
-    // program's output ends when the program does.
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // none of the program's files
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(sv[1]);
+    const int rc = raster_spawn::Spawn(path, &m_fd, &m_pid);
     if (rc != 0) {
-      ::close(sv[0]);
+      m_fd = -1;
       m_bMissing = true;
       std::fprintf(stderr, "vorl: raster files cannot be read: %s: %s\n", path.c_str(),
                    std::strerror(rc));
       return false;
     }
-    m_fd = sv[0];
-    m_pid = pid;
     m_bReady = false;
     return true;
   }
@@ -147,17 +150,14 @@ class RasterReader {
   }
 
  private:
-  // By its full path, never through a search: beside the program once installed (the reader
-  // folder relative to the program's), else in the build tree.
+  // By its full path, never through a search: beside the program's own file (installed or
+  // built), else in the build tree (for the tests and benchmarks, which live elsewhere).
   static std::string ReaderPath() {
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-      const std::filesystem::path installed =
-          exe.parent_path() / VORL_RASTER_READER_FROM_BIN / rp::kReaderName;
-      if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
-    }
-    return std::string(VORL_RASTER_READER_BUILD_DIR "/") + rp::kReaderName;
+    const std::filesystem::path beside =
+        std::filesystem::path(raster_spawn::OwnFolder()) / raster_spawn::kReaderName;
+    if (std::filesystem::is_regular_file(beside, ec)) return beside.string();
+    return std::string(VORL_RASTER_READER_BUILD_DIR "/") + raster_spawn::kReaderName;
   }
 
   std::mutex m_mutex;
@@ -183,6 +183,7 @@ bool GdalAvailable() {
 
 void GdalPreload() {
   const std::lock_guard<std::mutex> lock(Reader().Mutex());
+  Reader().Adopt();
   Reader().Start();
 }
 

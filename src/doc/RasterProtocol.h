@@ -17,9 +17,6 @@
 
 namespace raster_protocol {
 
-// The reader's file name, found beside the program (see the client).
-inline constexpr const char kReaderName[] = "vorl-raster";
-
 enum Code : std::uint8_t {
   kReady = 'Y',   // reader -> program, once, when GDAL's drivers are registered
   kClaims = 'C',  // name -> u8 (1 when a raster driver other than XYZ/CSV identifies it)

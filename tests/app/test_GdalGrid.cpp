@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CAboutDlg.h"
 #include "app/CliVerbs.h"
 #include "doc/CVorlDoc.h"
 #include "doc/DocLoader.h"
@@ -494,6 +495,31 @@ TEST(GdalGrid, AReaderThatEndsIsReplaced) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->m_raster.strDriver, "AAIGrid");
   EXPECT_EQ(killReader(), 1);
+}
+
+// `vorl` starts the reader and hands it to the program it becomes; the program run directly, or
+// handed something that is not a reader of its own, starts its own.
+TEST(GdalGrid, LauncherHandsTheReaderOver) {
+  const auto run = [](const std::string& cmd) {
+    std::string out;
+    if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) out += buf;
+      if (::pclose(p) != 0) out += "(failed)";
+    }
+    return out;
+  };
+  const std::string file = Fixture("hole.asc");
+  const std::string expected = RunCli({"--info", file}).out;
+  ASSERT_NE(expected.find("driver=AAIGrid"), std::string::npos);
+  EXPECT_EQ(run(std::string("'") + VORL_LAUNCHER + "' --info '" + file + "'"), expected);
+  EXPECT_EQ(run(std::string("'") + VORL_PROGRAM + "' --info '" + file + "'"), expected);
+  for (const char* bogus : {"0 1", "1 1", "x", "99 99999999", "3 1 2"})
+    EXPECT_EQ(run(std::string("VORL_RASTER_READER='") + bogus + "' '" + VORL_PROGRAM +
+                  "' --info '" + file + "'"),
+              expected)
+        << bogus;
+  EXPECT_EQ(run(std::string("'") + VORL_LAUNCHER + "' --version"), std::string(kVersionLine) + "\n");
 }
 
 // Seeded damage to every raster fixture: cut short, bytes overwritten. Each file either opens

@@ -10,6 +10,7 @@
 #include "app/CAboutDlg.h"
 #include "doc/CVorlDoc.h"
 #include "doc/DocLoader.h"
+#include "doc/GdalGrid.h"
 #include "platform/Parallel.h"
 #include "platform/Text.h"
 #include "res/Resource.h"
@@ -64,6 +65,7 @@ std::string RasterInfoFields(const CVorlDoc& doc) {
 }
 
 int RunInfo(int argc, char** argv) {
+  GdalPreload();  // the raster reader starts while the arguments are read and the text loads
   LoadOptions load;
   std::vector<std::string> files;
   for (int i = 2; i < argc; ++i) {

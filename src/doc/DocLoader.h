@@ -15,6 +15,11 @@ enum class LoadStatus {
 
 struct LoadOptions {
   bool bFullRaster = false;  // read a large raster whole instead of reduced
+  // When given: a file that looks like a text matrix while the raster reader is still
+  // starting is returned as the text loader reads it, with *pProvisional set, without
+  // waiting for the reader's verdict; the caller asks TextReadingStands before it shows or
+  // writes anything of it. Without it, the load always waits for the verdict.
+  bool* pProvisional = nullptr;
 };
 
 // Opens the file for reading, loads it (an empty file is not loaded: a document without a
@@ -32,3 +37,7 @@ std::unique_ptr<CVorlDoc> LoadVorlDocument(const std::string& path);
 std::unique_ptr<CVorlDoc> LoadVorlDocument(const std::string& path, LoadStatus* pStatus);
 std::unique_ptr<CVorlDoc> LoadVorlDocument(const std::string& path, const LoadOptions& opts,
                                            LoadStatus* pStatus, std::string* pReason = nullptr);
+
+// True when a file read provisionally as text is not a raster of GDAL's after all, so that
+// the text reading stands; false when it must be loaded again (without pProvisional).
+bool TextReadingStands(const std::string& path);

@@ -1,6 +1,9 @@
 #include "doc/GdalGrid.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -38,184 +41,270 @@ void ReducedRasterSize(std::uint64_t fullCols, std::uint64_t fullRows, std::uint
 
 #if VORL_HAVE_GDAL
 
-#include <cpl_conv.h>
-#include <cpl_error.h>
-#include <cpl_string.h>
-#include <gdal.h>
-#include <ogr_srs_api.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 
-#include <cstring>
+#include <filesystem>
 #include <mutex>
+
+#include "doc/RasterProtocol.h"
+#include "doc/RasterSpawn.h"
 
 namespace {
 
-// GDAL's messages come here instead of the terminal. The reason of a failed read is taken from
-// GDAL's last error afterwards; nothing is printed.
-void CPL_STDCALL QuietErrorHandler(CPLErr, CPLErrorNum, const char*) {}
+namespace rp = raster_protocol;
 
-// Raster drivers that claim any plain matrix of numbers: such files stay with the text loader.
-bool IsGenericTextDriver(const char* name) {
-  static const char* const kGeneric[] = {"XYZ", "CSV"};
-  for (const char* g : kGeneric)
-    if (std::strcmp(name, g) == 0) return true;
-  return false;
-}
+// The raster reader process, started once (ahead of time by GdalPreload, else by the first
+// request) and asked one request at a time. When it ends (a file made GDAL fail) the request
+// fails with a reason and the next one starts a new reader.
+class RasterReader {
+ public:
+  ~RasterReader() { Stop(); }
 
-// The raster drivers other than the generic text ones, as GDAL's allowed-driver list.
-char** g_allowedDrivers = nullptr;
+  std::mutex& Mutex() { return m_mutex; }
 
-void InitGdal() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    CPLSetErrorHandler(QuietErrorHandler);
-    // No side files: GDAL's auxiliary metadata would be written beside a grid file.
-    CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-    GDALAllRegister();
-    const int n = GDALGetDriverCount();
-    for (int i = 0; i < n; ++i) {
-      GDALDriverH d = GDALGetDriver(i);
-      const char* name = GDALGetDriverShortName(d);
-      if (!name || IsGenericTextDriver(name)) continue;
-      if (!CPLFetchBool(GDALGetMetadata(d, nullptr), GDAL_DCAP_RASTER, false)) continue;
-      g_allowedDrivers = CSLAddString(g_allowedDrivers, name);
+  // Takes over the reader the launcher started, when it handed one over; the hand-over is
+  // taken only for a socket of ours whose reader is our child and still runs.
+  void Adopt() {
+    const char* v = std::getenv(raster_spawn::kHandOverVariable);
+    if (!v || m_fd >= 0) return;
+    int fd = -1;
+    long pid = -1;
+    char rest = 0;
+    const bool parsed = std::sscanf(v, "%d %ld %c", &fd, &pid, &rest) == 2;
+    ::unsetenv(raster_spawn::kHandOverVariable);  // not for the programs this one starts
+    struct stat st;
+    int status = 0;
+    if (!parsed || fd < 3 || pid <= 0 || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        ::waitpid(pid_t(pid), &status, WNOHANG) != 0)
+      return;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    m_fd = fd;
+    m_pid = pid_t(pid);
+    m_bReady = false;
+  }
+
+  // Starts the reader unless it runs. False when it cannot be started.
+  bool Start() {
+    if (m_fd >= 0) return true;
+    if (m_bMissing) return false;
+    const std::string path = ReaderPath();
+    const int rc = raster_spawn::Spawn(path, &m_fd, &m_pid);
+    if (rc != 0) {
+      m_fd = -1;
+      m_bMissing = true;
+      std::fprintf(stderr, "vorl: raster files cannot be read: %s: %s\n", path.c_str(),
+                   std::strerror(rc));
+      return false;
     }
-  });
-}
+    m_bReady = false;
+    return true;
+  }
 
-struct DatasetCloser {
-  void operator()(void* h) const { GDALClose(h); }
+  // True once the reader has said it is ready, without waiting for it.
+  bool Ready() {
+    if (m_fd < 0) return m_bMissing;
+    if (m_bReady) return true;
+    pollfd p{m_fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && AwaitReady();
+  }
+
+  // Waits for the reader to be ready (started if need be). False when it is not there or ended.
+  bool AwaitReady() {
+    if (!Start()) return false;
+    if (m_bReady) return true;
+    std::uint8_t code = 0;
+    if (!rp::Recv(m_fd, &code) || code != rp::kReady) return Lost();
+    m_bReady = true;
+    return true;
+  }
+
+  // The reader has gone (or spoke out of turn): it is let go; false for the caller to return.
+  bool Lost() {
+    Stop();
+    return false;
+  }
+
+  int Fd() const { return m_fd; }
+
+  // True when the reader answers; a reader gone is let go.
+  bool Ping() {
+    std::uint8_t claims = 0;
+    if (rp::Send(m_fd, rp::kClaims) && rp::SendString(m_fd, std::string()) &&
+        rp::Recv(m_fd, &claims))
+      return true;
+    return Lost();
+  }
+
+  // Ends the reader; the next request starts a new one.
+  void Stop() {
+    if (m_fd < 0) return;
+    ::close(m_fd);  // the reader sees the end of its input and ends
+    m_fd = -1;
+    m_bReady = false;
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+  }
+
+ private:
+  // By its full path, never through a search: beside the program's own file (installed or
+  // built), else in the build tree (for the tests and benchmarks, which live elsewhere).
+  static std::string ReaderPath() {
+    std::error_code ec;
+    const std::filesystem::path beside =
+        std::filesystem::path(raster_spawn::OwnFolder()) / raster_spawn::kReaderName;
+    if (std::filesystem::is_regular_file(beside, ec)) return beside.string();
+    return std::string(VORL_RASTER_READER_BUILD_DIR "/") + raster_spawn::kReaderName;
+  }
+
+  std::mutex m_mutex;
+  int m_fd = -1;
+  pid_t m_pid = -1;
+  bool m_bReady = false;
+  bool m_bMissing = false;  // the reader could not be started: text grids only
 };
-using Dataset = std::unique_ptr<void, DatasetCloser>;
 
-// GDAL's last error as one line, or `fallback` when it gave none.
-std::string LastError(const std::string& fallback) {
-  std::string msg = CPLGetLastErrorType() >= CE_Failure ? CPLGetLastErrorMsg() : "";
-  for (char& ch : msg)
-    if (ch == '\n' || ch == '\r') ch = ' ';
-  return msg.empty() ? fallback : msg;
+RasterReader& Reader() {
+  static RasterReader reader;
+  return reader;
 }
 
-Dataset OpenRaster(const char* name) {
-  // The decimal text of an ASCII grid is read as doubles, as the text loader reads it (the
-  // drivers' default would be single precision for values with a fraction).
-  const char* options[] = {nullptr, nullptr};
-  GDALDriverH d = GDALIdentifyDriverEx(name, GDAL_OF_RASTER, g_allowedDrivers, nullptr);
-  const char* driver = d ? GDALGetDriverShortName(d) : "";
-  if (std::strcmp(driver, "AAIGrid") == 0 || std::strcmp(driver, "GRASSASCIIGrid") == 0)
-    options[0] = "DATATYPE=Float64";
-  return Dataset(GDALOpenEx(name, GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
-                            g_allowedDrivers, options, nullptr));
-}
-
-// Dimensions named by a subdataset description such as "[180x360] z (32-bit floating-point)";
-// 0 when it names none.
-int DescribedDimensions(const char* desc) {
-  if (!desc || desc[0] != '[') return 0;
-  int dims = 1;
-  for (const char* p = desc + 1; *p && *p != ']'; ++p) {
-    if (*p == 'x') ++dims;
-    else if (*p < '0' || *p > '9') return 0;
-  }
-  return dims;
-}
-
-// A container of several variables (NetCDF and the like) opens without bands; its first 2-D
-// subdataset is the grid. Null with the reason when there is none.
-Dataset OpenFirst2DSubdataset(GDALDatasetH hContainer, const std::string& name,
-                              std::string* pReason) {
-  char** sub = GDALGetMetadata(hContainer, "SUBDATASETS");
-  std::string chosen;
-  for (int i = 1; chosen.empty(); ++i) {
-    const std::string key = "SUBDATASET_" + std::to_string(i);
-    const char* subName = CSLFetchNameValue(sub, (key + "_NAME").c_str());
-    if (!subName) break;
-    if (DescribedDimensions(CSLFetchNameValue(sub, (key + "_DESC").c_str())) == 2) chosen = subName;
-  }
-  if (chosen.empty()) {
-    *pReason = name + ": no 2-D variable";
-    return nullptr;
-  }
-  CPLErrorReset();
-  Dataset ds = OpenRaster(chosen.c_str());
-  if (!ds || GDALGetRasterCount(ds.get()) < 1) {
-    *pReason = LastError(chosen + ": cannot be read");
-    return nullptr;
-  }
-  return ds;
-}
+const char kReaderEnded[] = ": the raster reader ended while reading it";
 
 }  // namespace
 
-bool GdalAvailable() { return true; }
+bool GdalAvailable() {
+  const std::lock_guard<std::mutex> lock(Reader().Mutex());
+  return Reader().AwaitReady();
+}
+
+void GdalPreload() {
+  const std::lock_guard<std::mutex> lock(Reader().Mutex());
+  Reader().Adopt();
+  Reader().Start();
+}
+
+bool GdalReady() {
+  const std::lock_guard<std::mutex> lock(Reader().Mutex());
+  return Reader().Ready();
+}
+
+void GdalStopReader() {
+  const std::lock_guard<std::mutex> lock(Reader().Mutex());
+  Reader().Stop();
+}
 
 bool GdalClaims(const std::string& name) {
   // A name that exists but is no regular file (a pipe, a device) is not probed: what the
   // identification reads would be lost to the text loader.
   struct stat st;
   if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-  InitGdal();
-  GDALDriverH d = GDALIdentifyDriverEx(name.c_str(), GDAL_OF_RASTER, g_allowedDrivers, nullptr);
-  CPLErrorReset();
-  return d != nullptr;
+  RasterReader& r = Reader();
+  const std::lock_guard<std::mutex> lock(r.Mutex());
+  // A reader that ended since the last request (killed from outside) is replaced once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::uint8_t claims = 0;
+    if (!r.AwaitReady()) continue;
+    if (rp::Send(r.Fd(), rp::kClaims) && rp::SendString(r.Fd(), name) &&
+        rp::Recv(r.Fd(), &claims))
+      return claims != 0;
+    r.Lost();
+  }
+  return false;
 }
 
 bool GdalLoadGrid(const std::string& name, bool full, CVorlDoc* pDoc, std::string* pReason) {
-  InitGdal();
-  std::string reason;
-  CPLErrorReset();
-  Dataset ds = OpenRaster(name.c_str());
-  if (!ds) {
-    *pReason = LastError(name + ": cannot be opened as a raster");
+  RasterReader& r = Reader();
+  const std::lock_guard<std::mutex> lock(r.Mutex());
+  // A reader that ended since the last request (killed from outside) is replaced: the open
+  // goes to a reader that answers.
+  bool answers = false;
+  for (int attempt = 0; attempt < 2 && !answers; ++attempt) {
+    if (!r.AwaitReady()) continue;
+    answers = r.Ping();
+  }
+  if (!answers) {
+    *pReason = name + ": the raster reader is not available";
     return false;
   }
-  if (GDALGetRasterCount(ds.get()) < 1) {
-    ds = OpenFirst2DSubdataset(ds.get(), name, &reason);
-    if (!ds) {
-      *pReason = reason;
-      return false;
+  const int fd = r.Fd();
+  // The answer to a request: kOk, or kFail with its reason in *pReason.
+  const auto answer = [&](std::uint8_t code) {
+    if (code == rp::kOk) return true;
+    if (code != rp::kFail || !rp::RecvString(fd, pReason)) {
+      *pReason = name + kReaderEnded;
+      r.Lost();
     }
-  }
-  GDALRasterBandH band = GDALGetRasterBand(ds.get(), 1);
-  const int fullCols = GDALGetRasterXSize(ds.get());
-  const int fullRows = GDALGetRasterYSize(ds.get());
-  if (!band || fullCols < 1 || fullRows < 1) {
-    *pReason = name + ": no raster band";
     return false;
+  };
+  std::uint8_t code = 0;
+  rp::Info info{};
+  std::string driver, crs;
+  if (!rp::Send(fd, rp::kOpen) || !rp::SendString(fd, name) || !rp::Recv(fd, &code)) {
+    *pReason = name + kReaderEnded;
+    return r.Lost();
   }
+  if (!answer(code)) return false;
+  if (!rp::Recv(fd, &info) || !rp::RecvString(fd, &driver) || !rp::RecvString(fd, &crs)) {
+    *pReason = name + kReaderEnded;
+    return r.Lost();
+  }
+  // Closed on every way out: the reader keeps one raster open at a time.
+  struct Closer {
+    RasterReader& r;
+    ~Closer() {
+      if (r.Fd() >= 0 && !rp::Send(r.Fd(), rp::kClose)) r.Lost();
+    }
+  } closer{r};
 
-  std::uint64_t cols = std::uint64_t(fullCols), rows = std::uint64_t(fullRows);
+  std::uint64_t cols = std::uint64_t(info.nCols), rows = std::uint64_t(info.nRows);
   if (!full) ReducedRasterSize(cols, rows, kRasterCellBudget, &cols, &rows);
-  const bool reduced = cols != std::uint64_t(fullCols) || rows != std::uint64_t(fullRows);
+  const bool reduced = cols != std::uint64_t(info.nCols) || rows != std::uint64_t(info.nRows);
   const std::uint64_t n = cols * rows;
   CheckGridAllocation(n, sizeof(double), 0);
   std::unique_ptr<double[]> cells(new (std::nothrow) double[std::size_t(n)]);
   if (!cells) throw CMemoryException();
-
-  GDALRasterIOExtraArg extra;
-  INIT_RASTERIO_EXTRA_ARG(extra);
-  extra.eResampleAlg = reduced ? GRIORA_Average : GRIORA_NearestNeighbour;
-  CPLErrorReset();
-  // Row 0 of the buffer is the raster's top row; cells are doubles, one row after another.
-  if (GDALRasterIOEx(band, GF_Read, 0, 0, fullCols, fullRows, cells.get(), int(cols), int(rows),
-                     GDT_Float64, 0, 0, &extra) != CE_None) {
-    *pReason = LastError(name + ": cannot be read");
-    return false;
+  // The cells come in strips, each a whole number of cells, filling the array in order.
+  if (!rp::Send(fd, rp::kRead) || !rp::Send(fd, std::int64_t(cols)) ||
+      !rp::Send(fd, std::int64_t(rows))) {
+    *pReason = name + kReaderEnded;
+    return r.Lost();
+  }
+  std::uint64_t got = 0;  // bytes received
+  for (;;) {
+    if (!rp::Recv(fd, &code)) {
+      *pReason = name + kReaderEnded;
+      return r.Lost();
+    }
+    if (code != rp::kData) break;
+    std::uint64_t bytes = 0;
+    if (!rp::Recv(fd, &bytes) || bytes > n * sizeof(double) - got ||
+        !rp::RecvAll(fd, reinterpret_cast<char*>(cells.get()) + got, std::size_t(bytes))) {
+      *pReason = name + kReaderEnded;
+      return r.Lost();
+    }
+    got += bytes;
+  }
+  if (!answer(code)) return false;
+  if (got != n * sizeof(double)) {
+    *pReason = name + kReaderEnded;
+    return r.Lost();
   }
 
   // NODATA cells become NaN; a float band compares in its own precision, where the stored
   // value and the declared one agree.
-  int hasNoData = 0;
-  const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
-  const bool floatBand = GDALGetRasterDataType(band) == GDT_Float32;
-  int hasScale = 0, hasOffset = 0;
-  const double scale = GDALGetRasterScale(band, &hasScale);
-  const double offset = GDALGetRasterOffset(band, &hasOffset);
-  const bool unpack = (hasScale && scale != 1.0) || (hasOffset && offset != 0.0);
+  const bool hasNoData = info.bHasNoData && !std::isnan(info.dNoData);
+  const double noData = info.dNoData;
+  const bool unpack = (info.bHasScale && info.dScale != 1.0) ||
+                      (info.bHasOffset && info.dOffset != 0.0);
+  const double scale = info.dScale, offset = info.dOffset;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (std::uint64_t i = 0; i < n; ++i) {
     double v = cells[i];
-    if (hasNoData && !std::isnan(noData) &&
-        (floatBand ? float(v) == float(noData) : v == noData)) {
+    if (hasNoData && (info.bFloat32 ? float(v) == float(noData) : v == noData)) {
       cells[i] = nan;
     } else if (unpack) {
       cells[i] = v * scale + offset;  // packed values (NetCDF scale_factor, add_offset)
@@ -224,27 +313,25 @@ bool GdalLoadGrid(const std::string& name, bool full, CVorlDoc* pDoc, std::strin
 
   pDoc->SetGrid(std::move(cells), std::int32_t(rows), std::int32_t(cols));
   CVorlDoc::RasterSource& src = pDoc->m_raster;
-  GDALDriverH drv = GDALGetDatasetDriver(ds.get());
-  src.strDriver = drv ? GDALGetDriverShortName(drv) : "";
-  src.nFullCols = fullCols;
-  src.nFullRows = fullRows;
+  src.strDriver = driver;
+  src.nFullCols = info.nCols;
+  src.nFullRows = info.nRows;
   src.bReduced = reduced;
-  double gt[6];
-  if (GDALGetGeoTransform(ds.get(), gt) == CE_None) {
+  if (info.bHasPixelSize) {
     src.bHasPixelSize = true;
-    src.dPixelX = std::fabs(gt[1]);
-    src.dPixelY = std::fabs(gt[5]);
+    src.dPixelX = std::fabs(info.dPixelX);
+    src.dPixelY = std::fabs(info.dPixelY);
   }
-  if (OGRSpatialReferenceH srs = GDALGetSpatialRef(ds.get())) {
-    if (const char* crs = OSRGetName(srs)) src.strCrs = crs;
-  }
-  CPLErrorReset();
+  src.strCrs = crs;
   return true;
 }
 
 #else  // without GDAL: every file goes to the text loader
 
 bool GdalAvailable() { return false; }
+void GdalPreload() {}
+bool GdalReady() { return true; }
+void GdalStopReader() {}
 bool GdalClaims(const std::string&) { return false; }
 bool GdalLoadGrid(const std::string& name, bool, CVorlDoc*, std::string* pReason) {
   *pReason = name + ": built without GDAL";

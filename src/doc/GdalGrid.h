@@ -10,8 +10,22 @@ class CVorlDoc;
 // Rasters beyond this many cells are read reduced unless the whole raster is asked for.
 inline constexpr std::uint64_t kRasterCellBudget = 16777216;  // 4096 x 4096
 
-// True when the program was built with GDAL.
+// GDAL runs in a raster reader process of the program's own (vorl-raster), started by the
+// first call that needs it, or ahead of time by GdalPreload, and asked one request at a time.
+
+// True when the program was built with GDAL and its raster reader runs.
 bool GdalAvailable();
+
+// Starts the raster reader, so that the first file opened need not wait for GDAL to load.
+// Does nothing when it runs.
+void GdalPreload();
+
+// True once the raster reader has started (or was found missing): the calls below then
+// answer without waiting for it.
+bool GdalReady();
+
+// Ends the raster reader; the next call that needs it starts a new one.
+void GdalStopReader();
 
 // True when GDAL's identification names a raster driver for the name other than its generic
 // text drivers (XYZ and the like), which would claim every plain matrix of numbers. The name is

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 #include "platform/PixelRound.h"
 #include "platform/Text.h"
@@ -149,6 +150,24 @@ bool FaceInstalled(const QString& face) {
 }
 
 }  // namespace
+
+void WarmUpFonts() {
+  class WarmUp {
+   public:
+    WarmUp()
+        : m_thread([] {
+            // Loads the font database (the system's font configuration) and the face text is
+            // drawn in; later text on any thread finds them loaded.
+            const QFontMetricsF fm(QtFontFor(CFont()));
+            (void)fm.horizontalAdvance(QStringLiteral("0"));
+          }) {}
+    ~WarmUp() { m_thread.join(); }
+
+   private:
+    std::thread m_thread;
+  };
+  static WarmUp warmUp;
+}
 
 QFont QtFontFor(const CFont& f) {
   // The named face when present, else a fixed-pitch Mincho; glyphs are scaled into their cells

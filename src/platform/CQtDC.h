@@ -22,6 +22,11 @@ class QPaintDevice;
 // Mincho; size aside.
 QFont QtFontFor(const CFont& font);
 
+// Starts loading the font database and the drawing face on a thread of its own (once; the
+// application object must exist), so that the first text drawn need not wait for the
+// system's font configuration. The thread is joined when the program ends.
+void WarmUpFonts();
+
 // One character of a text in its cell (device coordinates), with the glyph's advance in the
 // layout's font.
 struct CTextCell {

@@ -74,6 +74,28 @@ inline unsigned BlockIndex(int ax, int ay, int bx, int by) {
   return unsigned(ax | ay << 3 | bx << 6 | by << 9);
 }
 
+// top[x] = max(top[x], src[x]) for x < n; in blocks of 16, which the compiler draws as vector
+// instructions.
+void MaxInto(std::uint32_t* __restrict top, const std::uint32_t* __restrict src, std::size_t n) {
+  std::size_t x = 0;
+  for (; x + 16 <= n; x += 16)
+    for (std::size_t i = 0; i < 16; ++i) top[x + i] = std::max(top[x + i], src[x + i]);
+  for (; x < n; ++x) top[x] = std::max(top[x], src[x]);
+}
+
+// out[x] = top[x], opaque, where top[x] is not 0; likewise in blocks of 16.
+void OpaqueWhereSet(std::uint32_t* __restrict out, const std::uint32_t* __restrict top,
+                    std::size_t n) {
+  std::size_t x = 0;
+  for (; x + 16 <= n; x += 16)
+    for (std::size_t i = 0; i < 16; ++i) {
+      const std::uint32_t v = top[x + i];
+      out[x + i] = v != 0 ? v | 0xFF000000u : out[x + i];
+    }
+  for (; x < n; ++x)
+    if (top[x] != 0) out[x] = top[x] | 0xFF000000u;
+}
+
 struct SetOp {
   std::uint32_t* bits;
   std::ptrdiff_t stride;
@@ -156,7 +178,7 @@ void CRasterDC::OnMappingChanged() {
 }
 
 void CRasterDC::OnPenChanged() {
-  m_penPx = Pixel(m_pPen->m_cr);
+  m_penPx = (Pixel(m_pPen->m_cr) & 0xFFFFFFu) | m_pxTop;
   m_penPixels = 0;
   m_strokeWidth = m_pPen->m_nWidth * std::fabs(m_sx);
   if (m_pPen->m_nWidth > 0) {
@@ -169,7 +191,11 @@ void CRasterDC::OnPenChanged() {
   m_quadExtY = m_isy == 1 || m_isy == -1;
 }
 
-void CRasterDC::OnBrushChanged() { m_brushPx = Pixel(m_pBrush->m_cr); }
+void CRasterDC::OnBrushChanged() { m_brushPx = (Pixel(m_pBrush->m_cr) & 0xFFFFFFu) | m_pxTop; }
+
+void CRasterDC::OnRop2Changed() {
+  if (m_pInverted && m_nRop2 == R2_NOT) m_pInverted->store(true, std::memory_order_relaxed);
+}
 
 inline void CRasterDC::MapPt(int x, int y, int* px, int* py) const {
   if (m_bIntMap) {
@@ -855,7 +881,7 @@ BOOL CRasterDC::DoLineTo(int x0, int y0, int x1, int y1) {
 // Text goes through CQtDC on a painter opened for this call only, with the same mapping,
 // font, colour, background mode and clip, so that both back-ends set text identically.
 BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
-  assert(!m_pRecording);
+  assert(!m_pRecording && !m_pInverted);
   BOOL ok;
   // Figures are drawn in raw pixels; so is text, whatever the image's pixel ratio.
   const qreal dpr = m_pImage->devicePixelRatio();
@@ -881,7 +907,7 @@ BOOL CRasterDC::TextOut(int x, int y, const CString& text) {
 }
 
 int CRasterDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
-  assert(!m_pRecording);
+  assert(!m_pRecording && !m_pInverted);
   int ax, ay, bx, by;
   MapPt(x1, y1, &ax, &ay);
   MapPt(x2, y2, &bx, &by);
@@ -897,7 +923,7 @@ int CRasterDC::IntersectClipRect(int x1, int y1, int x2, int y2) {
 }
 
 int CRasterDC::SelectClipRgn(std::nullptr_t) {
-  assert(!m_pRecording);
+  assert(!m_pRecording && !m_pInverted);
   m_clip = m_strokeClip = {0, 0, m_w, m_h};
   m_bClip = false;
   return SIMPLEREGION;
@@ -1069,12 +1095,93 @@ void CRasterDC::Replay(const Recording& rec, std::size_t band) {
   }
 }
 
+CRasterDC::CRasterDC(const CRasterDC& target, std::uint32_t* layer, std::uint32_t run,
+                     std::atomic<bool>* inverted)
+    : CRasterDC(target, nullptr) {
+  m_bits = layer;
+  m_pxTop = run << 24;
+  m_pInverted = inverted;
+  OnPenChanged();
+  OnBrushChanged();
+  if (m_nRop2 == R2_NOT) inverted->store(true, std::memory_order_relaxed);
+}
+
 void CRasterDC::DrawParts(std::size_t parts, const std::function<void(std::size_t, CDC*)>& draw) {
   const std::size_t threads = std::size_t(ParallelThreads());
-  if (threads <= 1 || parts <= 1 || m_pRecording || m_clip.Empty()) {
+  if (threads <= 1 || parts <= 1 || m_pRecording || m_pInverted || m_clip.Empty()) {
     for (std::size_t k = 0; k < parts && !Cancelled(); ++k) draw(k, this);
     return;
   }
+  if (m_bLayers && m_nRop2 != R2_NOT && DrawPartsInLayers(parts, draw, threads)) return;
+  DrawPartsRecorded(parts, draw, threads);
+}
+
+// A pixel set in a layer holds its colour in the low three bytes and the number of the run that
+// set it last in the top byte; an untouched one is 0. Runs are taken in increasing order by
+// every thread, so a layer keeps, for each pixel, the last figure of its runs that set it, and
+// the largest value over the layers is that of the last run of all: the pixel of the
+// sequential pass. Figures only set pixels to their colours (inverting ones are refused), so
+// nothing a part draws depends on what another part drew.
+bool CRasterDC::DrawPartsInLayers(std::size_t parts,
+                                  const std::function<void(std::size_t, CDC*)>& draw,
+                                  std::size_t threads) {
+  // The layers are laid out as the image, but only the rows and columns of the clip are used
+  // (a part does not widen the clip). A layer for every thread, or none: a large image is
+  // drawn from recordings, whose memory is bounded.
+  constexpr std::size_t kLayerBudget = std::size_t(128) << 20;
+  const Box clip = m_clip;
+  const std::size_t rowsUsed = std::size_t(clip.b - clip.t), cols = std::size_t(clip.r - clip.l);
+  const std::size_t layerPixels = std::size_t(m_stride) * std::size_t(m_h);
+  const std::size_t workers = std::min(threads, parts);
+  if (workers < 2 || layerPixels > kLayerBudget / 4 / workers) return false;
+  // Runs of consecutive parts, the last ones of single parts, a few for every thread, so that
+  // the threads run out of work at nearly the same time.
+  std::vector<IndexRange> runs;
+  if (parts <= kMaxLayerRuns) {
+    runs = SplitRange(parts, 1, parts);
+  } else {
+    const std::size_t tail = std::min(kMaxLayerRuns / 2, workers * 8);
+    runs = SplitRange(parts - tail, 1, kMaxLayerRuns - tail);
+    for (std::size_t k = parts - tail; k < parts; ++k) runs.push_back(IndexRange{k, k + 1});
+  }
+  std::vector<std::unique_ptr<std::uint32_t[]>> layers(workers);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> inverted{false};
+  ParallelRun(workers, [&](std::size_t k) {
+    // Each thread clears its own layer: only the clip is ever drawn or read.
+    layers[k].reset(new std::uint32_t[layerPixels]);
+    std::uint32_t* layer = layers[k].get();
+    for (std::size_t y = 0; y < rowsUsed; ++y)
+      std::memset(layer + (std::size_t(clip.t) + y) * std::size_t(m_stride) + std::size_t(clip.l),
+                  0, cols * 4);
+    while (!Cancelled() && !inverted.load(std::memory_order_relaxed)) {
+      const std::size_t run = next.fetch_add(1, std::memory_order_relaxed);
+      if (run >= runs.size()) break;
+      for (std::size_t part = runs[run].begin; part < runs[run].end; ++part) {
+        CRasterDC dc(*this, layer, std::uint32_t(run + 1), &inverted);
+        draw(part, &dc);
+        assert(dc.m_pPen == m_pPen && dc.m_pBrush == m_pBrush);
+      }
+    }
+  });
+  if (Cancelled()) return true;  // the picture is unfinished either way
+  if (inverted.load()) return false;  // drawn again from recordings, which can invert
+  // Each row: the largest value over the layers, made opaque where a layer set the pixel.
+  ParallelFor(rowsUsed, 16, [&](std::size_t y0, std::size_t y1) {
+    std::vector<std::uint32_t> top(cols);
+    for (std::size_t y = y0; y < y1; ++y) {
+      const std::size_t at = (std::size_t(clip.t) + y) * std::size_t(m_stride) + std::size_t(clip.l);
+      std::memcpy(top.data(), layers[0].get() + at, cols * 4);
+      for (std::size_t k = 1; k < workers; ++k) MaxInto(top.data(), layers[k].get() + at, cols);
+      OpaqueWhereSet(m_bits + at, top.data(), cols);
+    }
+  });
+  return true;
+}
+
+void CRasterDC::DrawPartsRecorded(std::size_t parts,
+                                  const std::function<void(std::size_t, CDC*)>& draw,
+                                  std::size_t threads) {
   // Bands of at least a few scanlines, several per thread so that they share out the work
   // where the figures crowd together.
   constexpr std::size_t kMinBandRows = 4;

@@ -36,11 +36,17 @@ class CRasterDC : public CDC {
   }
 
   bool IsRaster() const override { return true; }
-  // With more than one thread (ParallelThreads), the parts are recorded in parallel, a few at a
-  // time, as lists of device figures in drawing order; then each thread draws every recorded
-  // figure that touches its band of scanlines, in order. Each band sees the figures in the order
-  // of the sequential pass, so the pixels are those of drawing the parts one after another.
+  // With more than one thread (ParallelThreads), each thread draws runs of consecutive parts,
+  // taken in order as it finishes the last, into a layer of its own whose pixels carry the
+  // number of the run that drew them; then every pixel takes the layer value of the highest
+  // run, that is the last figure of the sequential pass that drew it. Where the layers would
+  // take too much memory, or a part inverts pixels (R2_NOT, which reads what earlier parts
+  // drew), the parts are instead recorded, a few at a time, as lists of device figures in
+  // drawing order, and each thread draws every recorded figure that touches its band of
+  // scanlines, in order. Either way the pixels are those of drawing the parts one after another.
   void DrawParts(std::size_t parts, const std::function<void(std::size_t, CDC*)>& draw) override;
+  // Test hook: with false, DrawParts always takes the recording path.
+  void UseLayers(bool on) { m_bLayers = on; }
   // A flag that, once true, stops DrawParts between parts and bands (the picture is then
   // unfinished). Read from several threads; it must outlive the drawing.
   void SetCancelFlag(const std::atomic<bool>* flag) { m_pCancel = flag; }
@@ -50,6 +56,7 @@ class CRasterDC : public CDC {
   void OnMappingChanged() override;
   void OnPenChanged() override;
   void OnBrushChanged() override;
+  void OnRop2Changed() override;
 
  private:
   struct Pt {
@@ -71,6 +78,15 @@ class CRasterDC : public CDC {
   CRasterDC(const CRasterDC& target, Recording* recording);
   // A context drawing into target's pixels, clipped to band as well.
   CRasterDC(const CRasterDC& target, const Box& band);
+  // A context drawing into layer (laid out as target's pixels) with run number run (1 ...
+  // kMaxLayerRuns) in the top byte of every pixel; it sets *inverted when asked for R2_NOT.
+  CRasterDC(const CRasterDC& target, std::uint32_t* layer, std::uint32_t run,
+            std::atomic<bool>* inverted);
+  static constexpr std::size_t kMaxLayerRuns = 255;
+  bool DrawPartsInLayers(std::size_t parts, const std::function<void(std::size_t, CDC*)>& draw,
+                         std::size_t threads);
+  void DrawPartsRecorded(std::size_t parts, const std::function<void(std::size_t, CDC*)>& draw,
+                         std::size_t threads);
   void Record(const Pt* p, int n, bool closed, bool fill);
   void Replay(const Recording& rec, std::size_t band);
   bool Cancelled() const { return m_pCancel && m_pCancel->load(std::memory_order_relaxed); }
@@ -124,6 +140,10 @@ class CRasterDC : public CDC {
   int m_penPixels = 0;
   double m_strokeWidth = 0;
   bool m_bBlockTables = true;
+  bool m_bLayers = true;
+  // The top byte of the pixels drawn: opaque, or in a layer the run number.
+  std::uint32_t m_pxTop = 0xFF000000u;
+  std::atomic<bool>* m_pInverted = nullptr;  // set in a layer's context
   Recording* m_pRecording = nullptr;  // set: figures are recorded, not drawn
   const std::atomic<bool>* m_pCancel = nullptr;
   std::vector<Pt> m_dev;         // mapped points of the current figure

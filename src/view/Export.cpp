@@ -1,5 +1,6 @@
 #include "view/Export.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,9 +15,11 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <sstream>
 
 #include "doc/CVorlDoc.h"
 #include "doc/DocLoader.h"
+#include "doc/GdalGrid.h"
 #include "platform/CQtDC.h"
 #include "platform/CRasterDC.h"
 #include "platform/CRecordDC.h"
@@ -212,28 +215,11 @@ std::string OpenFailureText(LoadStatus status, const std::string& reason) {
   return LoadResString(IDP_FAILED_TO_OPEN_DOC);
 }
 
-int RunExport(const ExportOptions& o, std::ostream& err) {
-  if (o.format == ExportOptions::Format::png &&
-      (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)) {
-    err << "--size: a PNG needs 1 to 16384 pixels a side\n";
-    return EXPORT_USAGE;
-  }
-  // Writing the picture over the grid would destroy the grid.
-  if (IsSameFile(o.out, o.file)) {
-    err << "--export: " << o.out << " is the grid file " << o.file << '\n';
-    return EXPORT_USAGE;
-  }
-  if (o.format != ExportOptions::Format::trace) EnsureGuiApplication();
+namespace {
 
-  LoadOptions load;
-  load.bFullRaster = o.full;
-  LoadStatus status = LoadStatus::ok;
-  std::string reason;
-  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file, load, &status, &reason);
-  if (!pDoc) {
-    err << OpenFailureText(status, reason) << '\n';
-    return EXPORT_FAILED;
-  }
+// Draws the document as the options say into the output, or, with pPng, only into the bytes
+// of a PNG file, written later by WritePng.
+int ExportDocument(const ExportOptions& o, CVorlDoc* pDoc, std::ostream& err, QByteArray* pPng) {
   std::string error;
   if (!CheckExportRange(o, pDoc->m_pData ? pDoc->m_nCols : 0, pDoc->m_pData ? pDoc->m_nRows : 0,
                         &error)) {
@@ -245,7 +231,7 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   const CReadOnlySettingsScope readOnly(AfxGetSettings());
   CHeadlessHost host(o.width, o.height);
   CVorlView view;
-  view.m_pDocument = pDoc.get();
+  view.m_pDocument = pDoc;
   view.m_pHost = &host;
   view.OnInitialUpdate();
   ApplyExportOptions(o, &view);
@@ -253,11 +239,17 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
   bool ok = false;
   error.clear();
   try {
-    if (o.format == ExportOptions::Format::trace)
+    if (pPng) {
+      const QImage image = RenderViewImage(&view, o.width, o.height);
+      QBuffer buffer(pPng);
+      ok = !image.isNull() && buffer.open(QIODevice::WriteOnly) && WritePngImage(image, &buffer);
+      if (!ok) error = "cannot write " + o.out + ": out of memory";
+    } else if (o.format == ExportOptions::Format::trace) {
       ok = WriteFileWhole(
           o.out, [&](const std::string& path) { return WriteTrace(o, &view, &host, path); }, &error);
-    else
+    } else {
       ok = WriteViewPicture(o, &view, &error);
+    }
   } catch (const std::bad_alloc&) {
     // Memory ran out within the pass: the output is left as it was.
     ok = false;
@@ -271,4 +263,66 @@ int RunExport(const ExportOptions& o, std::ostream& err) {
     return EXPORT_FAILED;
   }
   return EXPORT_OK;
+}
+
+int WritePng(const ExportOptions& o, const QByteArray& png, std::ostream& err) {
+  std::string error;
+  const bool ok = WriteFileWhole(
+      o.out,
+      [&](const std::string& path) {
+        return WriteThroughDevice(path, [&](QIODevice* out) { return out->write(png) == png.size(); });
+      },
+      &error);
+  if (ok) return EXPORT_OK;
+  err << error << '\n';
+  return EXPORT_FAILED;
+}
+
+}  // namespace
+
+int RunExport(const ExportOptions& o, std::ostream& err) {
+  if (o.format == ExportOptions::Format::png &&
+      (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384)) {
+    err << "--size: a PNG needs 1 to 16384 pixels a side\n";
+    return EXPORT_USAGE;
+  }
+  // Writing the picture over the grid would destroy the grid.
+  if (IsSameFile(o.out, o.file)) {
+    err << "--export: " << o.out << " is the grid file " << o.file << '\n';
+    return EXPORT_USAGE;
+  }
+  GdalPreload();
+  if (o.format != ExportOptions::Format::trace) {
+    EnsureGuiApplication();
+    WarmUpFonts();  // the font configuration loads while the grid does
+  }
+
+  LoadOptions load;
+  load.bFullRaster = o.full;
+  // A PNG of a text matrix is drawn and encoded while the raster reader starts; it is written
+  // only once the reader has said that the file is none of its rasters.
+  bool provisional = false;
+  if (o.format == ExportOptions::Format::png) load.pProvisional = &provisional;
+  LoadStatus status = LoadStatus::ok;
+  std::string reason;
+  std::unique_ptr<CVorlDoc> pDoc = LoadVorlDocument(o.file, load, &status, &reason);
+  if (pDoc && provisional) {
+    std::ostringstream drawErr;
+    QByteArray png;
+    const int rc = ExportDocument(o, pDoc.get(), drawErr, &png);
+    if (TextReadingStands(o.file)) {
+      if (rc != EXPORT_OK) {
+        err << drawErr.str();
+        return rc;
+      }
+      return WritePng(o, png, err);
+    }
+    load.pProvisional = nullptr;
+    pDoc = LoadVorlDocument(o.file, load, &status, &reason);
+  }
+  if (!pDoc) {
+    err << OpenFailureText(status, reason) << '\n';
+    return EXPORT_FAILED;
+  }
+  return ExportDocument(o, pDoc.get(), err, nullptr);
 }

@@ -57,6 +57,11 @@ def main():
     translate(o('pp.asc'), o('pp_ascii.grd'), '-of', 'GSAG')
     translate(o('pp.asc'), o('pp_surfer7.grd'), '-of', 'GS7BG')
 
+    # A raw raster whose bytes read as a text matrix ("1 2" lines): only its header beside it
+    # makes it GDAL's (EHdr), so the text read while the reader starts must give way.
+    write_asc(o('digits.asc'), [['49', '32', '50', '10']] * 4)
+    translate(o('digits.asc'), o('digits.bil'), '-of', 'EHdr', '-ot', 'Byte')
+
     # Integer grid (values x 1000, rounded): the formats of 16-bit or single-precision cells.
     ints = [[str(round(float(v) * 1000)) for v in r] for r in grid]
     write_text(o('ppi.txt'), ints)

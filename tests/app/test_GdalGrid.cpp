@@ -3,6 +3,9 @@
 // text loader kept for plain matrices, large rasters reduced, damaged files refused.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CAboutDlg.h"
 #include "app/CliVerbs.h"
 #include "doc/CVorlDoc.h"
 #include "doc/DocLoader.h"
@@ -421,6 +425,101 @@ TEST(GdalGrid, CellsBeyondMemoryAreRefused) {
   const CliResult r = RunCli({"--info", "--full", Fixture("huge.tif")});
   EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(r.err, "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。\n");
+}
+
+// A raster whose bytes read as a text matrix, opened while the reader starts: the text read
+// meanwhile gives way to GDAL's reading, for a load and for a PNG export.
+TEST(GdalGrid, TextLookingRasterIsTheReadersOnceItAnswers) {
+  const std::string path = Fixture("digits.bil");
+  const auto checkRaster = [](const CVorlDoc& doc) {
+    EXPECT_EQ(doc.m_raster.strDriver, "EHdr");
+    ASSERT_EQ(doc.m_nRows, 4);
+    ASSERT_EQ(doc.m_nCols, 4);
+    EXPECT_EQ(doc.m_pData[0], 49.0);
+    EXPECT_EQ(doc.m_pData[3], 10.0);
+  };
+  GdalStopReader();
+  bool provisional = false;
+  LoadOptions opts;
+  opts.pProvisional = &provisional;
+  std::unique_ptr<CVorlDoc> doc = LoadVorlDocument(path, opts, nullptr);
+  ASSERT_NE(doc, nullptr);
+  if (provisional) {
+    EXPECT_TRUE(doc->m_raster.strDriver.empty());  // the text loader's "1 2" rows
+    EXPECT_FALSE(TextReadingStands(path));
+    doc = Load(path);
+    ASSERT_NE(doc, nullptr);
+  }
+  checkRaster(*doc);
+  GdalStopReader();
+  checkRaster(*Load(path));  // without pProvisional the load waits for the verdict
+
+  // The PNG exported while the reader starts equals the one exported once it runs.
+  const std::string first = ::testing::TempDir() + "vorl_digits_1.png";
+  const std::string second = ::testing::TempDir() + "vorl_digits_2.png";
+  GdalStopReader();
+  ASSERT_EQ(RunCli({"--export", first, path}).rc, 0);
+  ASSERT_TRUE(GdalReady());
+  ASSERT_EQ(RunCli({"--export", second, path}).rc, 0);
+  const auto bytes = [](const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytes(first), bytes(second));
+  EXPECT_FALSE(bytes(first).empty());
+  fs::remove(first);
+  fs::remove(second);
+}
+
+// The reader killed from outside between two opens: the next open starts a new one; one
+// killed while it reads makes that open fail with a reason, not the program.
+TEST(GdalGrid, AReaderThatEndsIsReplaced) {
+  ASSERT_NE(Load(Fixture("hole.asc")), nullptr);
+  // The reader is this process's child named vorl-raster.
+  const auto killReader = [] {
+    int killed = 0;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+      std::ifstream stat(e.path() / "stat");
+      std::string pid, comm, state;
+      long ppid = 0;
+      if (!(stat >> pid >> comm >> state >> ppid)) continue;
+      if (ppid == long(::getpid()) && comm == "(vorl-raster)") {
+        ::kill(pid_t(std::stol(pid)), SIGKILL);
+        ++killed;
+      }
+    }
+    return killed;
+  };
+  ASSERT_EQ(killReader(), 1);
+  std::unique_ptr<CVorlDoc> doc = Load(Fixture("hole.asc"));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->m_raster.strDriver, "AAIGrid");
+  EXPECT_EQ(killReader(), 1);
+}
+
+// `vorl` starts the reader and hands it to the program it becomes; the program run directly, or
+// handed something that is not a reader of its own, starts its own.
+TEST(GdalGrid, LauncherHandsTheReaderOver) {
+  const auto run = [](const std::string& cmd) {
+    std::string out;
+    if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) out += buf;
+      if (::pclose(p) != 0) out += "(failed)";
+    }
+    return out;
+  };
+  const std::string file = Fixture("hole.asc");
+  const std::string expected = RunCli({"--info", file}).out;
+  ASSERT_NE(expected.find("driver=AAIGrid"), std::string::npos);
+  EXPECT_EQ(run(std::string("'") + VORL_LAUNCHER + "' --info '" + file + "'"), expected);
+  EXPECT_EQ(run(std::string("'") + VORL_PROGRAM + "' --info '" + file + "'"), expected);
+  for (const char* bogus : {"0 1", "1 1", "x", "99 99999999", "3 1 2"})
+    EXPECT_EQ(run(std::string("VORL_RASTER_READER='") + bogus + "' '" + VORL_PROGRAM +
+                  "' --info '" + file + "'"),
+              expected)
+        << bogus;
+  EXPECT_EQ(run(std::string("'") + VORL_LAUNCHER + "' --version"), std::string(kVersionLine) + "\n");
 }
 
 // Seeded damage to every raster fixture: cut short, bytes overwritten. Each file either opens

@@ -480,10 +480,13 @@ TEST_F(RasterDC, CellQuadrilateralsMatchGeneralScanConversion) {
 
 // Drawing in parts gives the pixels of drawing the parts one after another, for any thread
 // count: overlapping figures of every kind and size (block-sized, large, clipped, wide pens,
-// inverted), crowded into a few bands and spread over many parts.
+// inverted), crowded into a few bands and spread over many parts. Drawn in layers, from
+// recordings, and in layers given up for recordings when a part inverts.
 TEST_F(RasterDC, PartsInParallelKeepTheOrder) {
   constexpr std::size_t kParts = 37;
-  auto drawPart = [](std::size_t part, CDC* dc) {
+  enum Mode { kLayers, kRecorded, kLayersThenInverting };
+  Mode mode = kLayers;
+  auto drawPart = [&mode](std::size_t part, CDC* dc) {
     std::minstd_rand gen(unsigned(part) * 7919u + 1);  // parts run on several threads
     auto rnd = [&gen](int n) { return int(gen() % unsigned(n)); };
     CPen wide(PS_SOLID, 3 + rnd(4), RGB(rnd(256), 0, 255));
@@ -498,7 +501,10 @@ TEST_F(RasterDC, PartsInParallelKeepTheOrder) {
       const int kind = rnd(20);
       CPen* oldPen = dc->SelectObject(kind == 19 ? &wide : &pen);
       CBrush* oldBrush = dc->SelectObject(&brush);
-      if (kind == 18) dc->SetROP2(R2_NOT);
+      // Inverting figures in every part; in only a late one where the layers would be given up.
+      const bool invert = kind == 18 && (mode != kLayers) &&
+                          (mode == kRecorded || (part == kParts - 3 && i > 200));
+      if (invert) dc->SetROP2(R2_NOT);
       if (kind < 9) {
         dc->Polygon(q, n);
       } else if (kind < 16) {
@@ -507,7 +513,7 @@ TEST_F(RasterDC, PartsInParallelKeepTheOrder) {
         dc->MoveTo(q[0].x, q[0].y);
         dc->LineTo(q[1].x, q[1].y);
       }
-      if (kind == 18) dc->SetROP2(R2_COPYPEN);
+      if (invert) dc->SetROP2(R2_COPYPEN);
       dc->SelectObject(oldPen);
       dc->SelectObject(oldBrush);
     }
@@ -519,6 +525,7 @@ TEST_F(RasterDC, PartsInParallelKeepTheOrder) {
     dc.IntersectClipRect(-190, 140, 195, -130);
     CPen pen(PS_SOLID, 0, RGB(255, 255, 255));
     dc.SelectObject(&pen);
+    dc.UseLayers(mode != kRecorded);
     if (threads == 0) {
       for (std::size_t k = 0; k < kParts; ++k) drawPart(k, &dc);
     } else {
@@ -528,8 +535,12 @@ TEST_F(RasterDC, PartsInParallelKeepTheOrder) {
     }
     return image;
   };
-  const QImage sequential = picture(0);
-  for (int threads : {1, 2, 7, 16}) EXPECT_EQ(DiffCount(picture(threads), sequential), 0) << threads;
+  for (Mode m : {kLayers, kRecorded, kLayersThenInverting}) {
+    mode = m;
+    const QImage sequential = picture(0);
+    for (int threads : {1, 2, 7, 16})
+      EXPECT_EQ(DiffCount(picture(threads), sequential), 0) << "mode " << m << ", " << threads;
+  }
 }
 
 TEST_F(RasterDC, CancelStopsDrawingInParts) {

@@ -833,7 +833,7 @@ BOOL CRasterDC::Polygon(const CPoint* pts, int count) {
 // The brush's pixel (and the pen's) without selecting objects when the figure takes
 // QuadInBlock; any other figure through the objects, as the base draws it.
 BOOL CRasterDC::FillPolygon(const CPoint* pts, int count, COLORREF cr, bool fillPen) {
-  const std::uint32_t px = Pixel(cr);
+  const std::uint32_t px = (Pixel(cr) & 0xFFFFFFu) | m_pxTop;  // as OnBrushChanged sets it
   if (count == 4 && m_bQuadPath && QuadInBlock(QuadNow(), pts, true, fillPen ? px : m_penPx, px))
     return TRUE;
   return CDC::FillPolygon(pts, count, cr, fillPen);
@@ -847,13 +847,13 @@ void CRasterDC::DrawQuads(const CPoint* pts, std::size_t count, bool outline,
     return;
   }
   const QuadTarget qt = QuadNow();
-  const std::uint32_t pen = m_penPx, brush = m_brushPx;
+  const std::uint32_t pen = m_penPx, brush = m_brushPx, top = m_pxTop;
   for (std::size_t k = 0; k < count; ++k) {
     const CPoint* q = pts + 4 * k;
     if (!colours) {
       if (!QuadInBlock(qt, q, !outline, pen, brush)) CDC::DrawQuads(q, 1, outline, nullptr, false);
     } else {
-      const std::uint32_t px = Pixel(colours[k]);
+      const std::uint32_t px = (Pixel(colours[k]) & 0xFFFFFFu) | top;  // as OnBrushChanged
       if (!QuadInBlock(qt, q, true, fillPen ? px : pen, px)) CDC::FillPolygon(q, 4, colours[k], fillPen);
     }
   }

@@ -505,8 +505,15 @@ TEST_F(RasterDC, PartsInParallelKeepTheOrder) {
       const bool invert = kind == 18 && (mode != kLayers) &&
                           (mode == kRecorded || (part == kParts - 3 && i > 200));
       if (invert) dc->SetROP2(R2_NOT);
-      if (kind < 9) {
+      if (kind < 7) {
         dc->Polygon(q, n);
+      } else if (kind < 9 && n >= 4) {  // a mesh's cells: filled with a colour, or a batch
+        const COLORREF fill[1] = {RGB(rnd(256), rnd(256), rnd(256))};
+        const bool flag = rnd(2) == 0, outline = rnd(3) == 0;
+        if (kind == 7)
+          dc->FillPolygon(q, 4, fill[0], flag);
+        else
+          dc->DrawQuads(q, 1, outline, outline ? nullptr : fill, flag);
       } else if (kind < 16) {
         dc->Polyline(q, n);
       } else {

@@ -193,13 +193,16 @@ class RunCorners {
 };
 
 // Figures (cells and their contour lines) per part of the pass: enough to outweigh handing a
-// part to a thread, few enough to keep a part's recorded figures small. A pass of at least
-// kFinerFrom such parts is cut into kMinParts smaller ones instead, so that the threads, taking
-// parts one after another, run out of work at nearly the same time.
+// part to a thread. A pass of at least kFinerFrom such units is cut instead into about kParts
+// parts, so that the threads, taking parts one after another, run out of work at nearly the
+// same time; but none shorter than kMinRowsPerPart rows, as a part projects its first row
+// afresh, nor longer than kMaxUnitsPerPart units, so that its recorded figures stay small.
 constexpr double kFiguresPerPart = 16384;
 constexpr std::int64_t kMinCellsPerPart = 16;
 constexpr std::size_t kFinerFrom = 4;
-constexpr std::int64_t kMinParts = 256;
+constexpr std::int64_t kParts = 256;
+constexpr std::int64_t kMinRowsPerPart = 16;
+constexpr std::int64_t kMaxUnitsPerPart = 4;
 
 // The pass's cells, every k-th row and column, in grid order, cut into parts of perPart cells:
 // runs of whole or partial rows that a part draws as one loop over all cells would.
@@ -336,8 +339,9 @@ MeshParts SplitIntoParts(const MeshPass& pass) {
   p.perPart = std::max<std::int64_t>(kMinCellsPerPart,
                                      std::int64_t(kFiguresPerPart / (1 + LinesPerCell(pass))));
   p.count = std::size_t((p.cells + p.perPart - 1) / p.perPart);
-  if (p.count >= kFinerFrom && p.count < std::size_t(kMinParts)) {
-    p.perPart = std::max<std::int64_t>(kMinCellsPerPart, (p.cells + kMinParts - 1) / kMinParts);
+  if (p.count >= kFinerFrom) {
+    const std::int64_t shared = std::max((p.cells + kParts - 1) / kParts, kMinRowsPerPart * p.cols);
+    p.perPart = std::max(kMinCellsPerPart, std::min(shared, kMaxUnitsPerPart * p.perPart));
     p.count = std::size_t((p.cells + p.perPart - 1) / p.perPart);
   }
   return p;

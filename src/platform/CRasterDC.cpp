@@ -16,6 +16,9 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/CQtDC.h"
 #include "platform/Parallel.h"
@@ -775,22 +778,49 @@ inline CRasterDC::QuadTarget CRasterDC::QuadNow() const {
 inline bool CRasterDC::QuadInBlock(const QuadTarget& qt, const CPoint* pts, bool closed,
                                    std::uint32_t penPx, std::uint32_t brushPx) {
   using U = std::uint32_t;  // differences of 32-bit coordinates, without overflow
-  const std::int32_t lx = std::min(std::min(pts[0].x, pts[1].x), std::min(pts[2].x, pts[3].x));
-  const std::int32_t ly = std::min(std::min(pts[0].y, pts[1].y), std::min(pts[2].y, pts[3].y));
+  static_assert(sizeof(CPoint) == 8);
+  // The offsets of the points from the smallest x and y; their or, the extents when 0 or 1;
+  // and, once all are 0 or 1, the offsets as the bits of the table index (x of point i at bit
+  // 2i, y at bit 2i + 1).
+  std::int32_t lx, ly;
+  U ex, ey, bits;
+#if defined(__SSE2__)
+  const __m128i p01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pts));  // x0 y0 x1 y1
+  const __m128i p23 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pts + 2));
+  auto min = [](__m128i a, __m128i b) {
+    const __m128i gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, b), _mm_andnot_si128(gt, a));
+  };
+  __m128i lo = min(p01, p23);
+  lo = min(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));  // lx ly lx ly
+  const __m128i d01 = _mm_sub_epi32(p01, lo), d23 = _mm_sub_epi32(p23, lo);
+  __m128i e = _mm_or_si128(d01, d23);
+  e = _mm_or_si128(e, _mm_shuffle_epi32(e, _MM_SHUFFLE(1, 0, 3, 2)));
+  ex = U(_mm_cvtsi128_si32(e));
+  ey = U(_mm_cvtsi128_si32(_mm_shuffle_epi32(e, _MM_SHUFFLE(1, 1, 1, 1))));
+  if (ex > qt.extX || ey > qt.extY) return false;
+  lx = _mm_cvtsi128_si32(lo);
+  ly = _mm_cvtsi128_si32(_mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 1, 1, 1)));
+  // Offsets of 0 or 1 as 16-bit words shifted to the sign, then bytes: their sign bits.
+  const __m128i w = _mm_slli_epi16(_mm_packs_epi32(d01, d23), 15);
+  bits = U(_mm_movemask_epi8(_mm_packs_epi16(w, w))) & 0xFFu;
+#else
+  lx = std::min(std::min(pts[0].x, pts[1].x), std::min(pts[2].x, pts[3].x));
+  ly = std::min(std::min(pts[0].y, pts[1].y), std::min(pts[2].y, pts[3].y));
   const U dx0 = U(pts[0].x) - U(lx), dx1 = U(pts[1].x) - U(lx), dx2 = U(pts[2].x) - U(lx),
           dx3 = U(pts[3].x) - U(lx);
   const U dy0 = U(pts[0].y) - U(ly), dy1 = U(pts[1].y) - U(ly), dy2 = U(pts[2].y) - U(ly),
           dy3 = U(pts[3].y) - U(ly);
-  const U ex = dx0 | dx1 | dx2 | dx3, ey = dy0 | dy1 | dy2 | dy3;  // the extents, when 0 or 1
+  ex = dx0 | dx1 | dx2 | dx3, ey = dy0 | dy1 | dy2 | dy3;
   if (ex > qt.extX || ey > qt.extY) return false;
+  bits = dx0 | dy0 << 1 | dx1 << 2 | dy1 << 3 | dx2 << 4 | dy2 << 5 | dx3 << 6 | dy3 << 7;
+#endif
   // The block's top-left pixel, from the logical corner that maps there.
   const std::int64_t l = (std::int64_t(lx) + (qt.sx < 0 ? ex : 0)) * qt.sx + qt.ox;
   const std::int64_t t = (std::int64_t(ly) + (qt.sy < 0 ? ey : 0)) * qt.sy + qt.oy;
   if (l < qt.clipL || l + 1 >= qt.clipR || t < qt.clipT || t + 1 >= qt.clipB) return false;
   const U fx = qt.sx < 0 ? ex : 0, fy = qt.sy < 0 ? ey : 0;  // mirrored
-  const unsigned q = (dx0 | dy0 << 1 | dx1 << 2 | dy1 << 3 | dx2 << 4 | dy2 << 5 | dx3 << 6 |
-                      dy3 << 7) ^
-                     (fx * 0x55u | fy * 0xAAu);
+  const unsigned q = bits ^ (fx * 0x55u | fy * 0xAAu);
   const unsigned m = qt.table[q];
   const unsigned outline = m & 15, inside = closed ? m >> 4 : 0;
   // The four pixels of the block, an untouched one written back.

@@ -106,6 +106,7 @@ struct MeshPass {
   double centerX, centerY, centerZ, yScale, zScale;
   // On the raster back-end, where figures that provably draw no pixel are left out.
   bool skipInvisible;
+  std::uint64_t serial = 0;  // tells the passes apart, none 0
 };
 
 // The cells of a run waiting to be drawn, in order: handed to the device context in one call
@@ -135,9 +136,9 @@ struct CellBatch {
   }
 };
 
-// Projected points of one grid row at one height, at the corner slots of a run of cells; and
-// what the cells need of each point's value: whether it lies within the value bounds, and the
-// number of contour levels below it.
+// Projected points of one grid row at one height, at the corner slots of the pass's columns
+// (those of slots s0 .. s1 - 1 set); and what the cells need of each point's value: whether
+// it lies within the value bounds, and the number of contour levels below it.
 struct RowPoints {
   std::vector<double> X, Y, D;  // rotated and unscaled; D, the depth, for flat shading only
   std::vector<CPoint> pts;      // the scaled truncations of X and Y
@@ -146,25 +147,31 @@ struct RowPoints {
   std::vector<std::int32_t> level;
   std::int32_t row = -1;        // the grid row and height projected; -1: none
   double y = 0;
+  std::size_t s0 = 0, s1 = 0;
 };
 
-// The corners of the cells of one run of a row, projected a grid row at a time. Cell j has its
-// corners a and d in slot Left(j) and b and c in slot Left(j) + 1 of the top and bottom rows.
-// Corners b and c of a cell are corners a and d of the next one whenever its x1 equals the
-// next x0 exactly (it does for the offsets of whole and half columns): the same inputs give the
-// same projection, so one slot serves both. Otherwise every cell has its own two slots. And the
-// bottom row of a run is the top row of the next run over the same columns when its y0 equals
-// this y1 exactly: it is kept rather than projected again.
+// The corners of the cells of a run of a row, projected a grid row at a time. Cell j of the
+// pass's columns has its corners a and d in slot Left(j) and b and c in slot Left(j) + 1 of
+// the top and bottom rows. Corners b and c of a cell are corners a and d of the next one
+// whenever its x1 equals the next x0 exactly (it does for the offsets of whole and half
+// columns): the same inputs give the same projection, so one slot serves both. Otherwise every
+// cell has its own two slots. The bottom row of a run is the top row of the next run when its
+// y0 equals this y1 exactly: what it holds is kept rather than projected again.
+//
+// A thread keeps one for all the parts it draws (their arrays and, within a pass, the rows
+// projected last); Begin sets it up afresh for every new pass.
 class RunCorners {
  public:
-  RunCorners(const MeshPass& pass, const double* R, double scale);
+  void Begin(const MeshPass& pass, const double* R, double scale);
   // The run of the cells cFrom .. cTo of row r down to row rNext, at heights y0 and y1: the
   // values of its corners classed for the figures and contours, and its corners projected for
   // the figures and, on the raster back-end, for the test whether contour lines draw anything.
+  // The cells of the run are then j = First() .. First() + Cells() - 1.
   void Start(std::int32_t r, std::int32_t rNext, double y0, double y1, std::int32_t cFrom,
              std::int32_t cTo);
+  std::size_t First() const { return m_first; }
   std::size_t Cells() const { return m_nCells; }
-  // The column of cell j; of j = Cells(), the run's end cTo.
+  // The column of cell j; of the last cell's successor, cEnd.
   std::int32_t Col(std::size_t j) const { return m_cols[j]; }
   std::size_t Left(std::size_t j) const { return j * m_slotsPerCell; }
   double SlotX(std::size_t slot) const { return m_xs[slot]; }
@@ -175,17 +182,22 @@ class RunCorners {
   CellBatch batch;
 
  private:
-  void PrepareRow(std::int32_t row, double y, RowPoints* out) const;
-  void ValueClasses(const double* v, RowPoints* out) const;
+  // Classes and (with m_bProject) projects slots s0 .. s1 - 1 of row at height y.
+  void PrepareRow(std::int32_t row, double y, std::size_t s0, std::size_t s1,
+                  RowPoints* out) const;
+  void ValueClasses(const double* v, std::size_t s0, std::size_t s1, RowPoints* out) const;
+  // out set for row at height y, slots s0 .. s1 - 1 included.
+  void Ensure(std::int32_t row, double y, std::size_t s0, std::size_t s1, RowPoints* out) const;
 
-  const MeshGrid& m_grid;
-  const MeshPass& m_pass;
-  double m_R[9];
-  double m_scale, m_centerX, m_centerZ, m_zScale;
-  bool m_bDepth, m_bClasses, m_bProject;
-  std::int32_t m_cFrom = 0, m_cTo = -1;  // the columns the slots are set up for
-  std::size_t m_nCells = 0, m_slotsPerCell = 1;
-  std::vector<std::int32_t> m_cols;     // the cells' columns, then cTo
+  const MeshGrid* m_grid = nullptr;
+  const MeshPass* m_pass = nullptr;
+  std::uint64_t m_serial = 0;  // of the pass set up
+  double m_R[9] = {};
+  double m_scale = 0, m_centerX = 0, m_centerZ = 0, m_zScale = 0;
+  bool m_bDepth = false, m_bClasses = false, m_bProject = false;
+  std::size_t m_first = 0, m_nCells = 0, m_slotsPerCell = 1;
+  std::vector<std::int32_t> m_cols;     // the pass's cell columns, then cEnd
+  std::vector<double> m_x0, m_x1;       // the cells' offsets x0 and x1
   std::vector<double> m_xs;             // each slot's offset x
   std::vector<double> m_R0x, m_R3x, m_R6x;  // R0 x, R3 x and R6 x of each slot
   std::vector<std::int32_t> m_slotCol;  // each slot's grid column
@@ -276,6 +288,8 @@ void CVorlView::DrawMesh(CDC* pDC) {
                 false, m_dContourPitch > 0,
                 GetDocument() && GetDocument()->m_bHasMissing,
                 m_dCenterX, m_dCenterY, m_dCenterZ, m_dYScale, m_dZScale, pDC->IsRaster()};
+  static std::atomic<std::uint64_t> passes{0};
+  pass.serial = passes.fetch_add(1, std::memory_order_relaxed) + 1;
   pass.drawsCells = pass.fill.DrawsCells();
   pass.contours.bSkipDots = pass.skipInvisible;
   const MeshParts parts = SplitIntoParts(pass);
@@ -352,7 +366,8 @@ void DrawMeshPart(CDC* pDC, CVorlView& view, const MeshPass& pass, const MeshPar
                   std::size_t part, std::atomic<std::int64_t>* pCellsDone) {
   const MeshGrid& g = pass.grid;
   const std::int64_t k = parts.k, cols = parts.cols;
-  RunCorners corners(pass, view.m_dRot, view.m_dScale);
+  thread_local RunCorners corners;
+  corners.Begin(pass, view.m_dRot, view.m_dScale);
   const std::int64_t end =
       std::min<std::int64_t>((std::int64_t(part) + 1) * parts.perPart, parts.cells);
   for (std::int64_t i = std::int64_t(part) * parts.perPart, next; i < end; i = next) {
@@ -398,9 +413,10 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, RunCorners& co
   batch.Reserve(corners.Cells());
   const ContourPass& cp = pass.contours;
   constexpr std::size_t kCancelCells = 16;  // cells between two questions whether to stop
+  const std::size_t first = corners.First();
   for (std::size_t j = 0, n = corners.Cells(); j < n; ++j) {
     if (j % kCancelCells == kCancelCells - 1 && view.PassCancelled()) return;
-    const std::size_t a = corners.Left(j), b = a + 1;
+    const std::size_t a = corners.Left(first + j), b = a + 1;
     // Drawn when all four values lie within the bounds (none is NaN).
     if (pass.drawsCells && (top.inside[a] & top.inside[b] & bottom.inside[b] & bottom.inside[a])) {
       const CPoint p0 = top.pts[a], p1 = top.pts[b], p2 = bottom.pts[b], p3 = bottom.pts[a];
@@ -416,7 +432,7 @@ void DrawMeshRow(CDC* pDC, CVorlView& view, const MeshPass& pass, RunCorners& co
                        ld = bottom.level[a];
     if (((la ^ lb) | (la ^ lc) | (la ^ ld)) == 0) continue;
     const std::int32_t lo = std::min(std::min(la, lb), std::min(lc, ld));
-    const std::int32_t c = corners.Col(j), cNext = corners.Col(j + 1);
+    const std::int32_t c = corners.Col(first + j), cNext = corners.Col(first + j + 1);
     const double w = cNext - c;
     const MeshCell cell{row0[c], row0[cNext], row1[cNext], row1[c], c - pass.centerX, y0, w, h};
     // A cell with a missing corner is not drawn at all: no outline, fill or contour segment.
@@ -499,84 +515,114 @@ double LinesPerCell(const MeshPass& pass) {
   return sum / count;
 }
 
-RunCorners::RunCorners(const MeshPass& pass, const double* R, double scale)
-    : m_grid(pass.grid),
-      m_pass(pass),
-      m_scale(scale),
-      m_centerX(pass.centerX),
-      m_centerZ(pass.centerZ),
-      m_zScale(pass.zScale),
-      m_bDepth(pass.drawsCells && pass.fill.style == FILL_FLATSHADING),
-      m_bClasses(pass.drawsCells || pass.drawsContours),
-      m_bProject(pass.drawsCells || (pass.drawsContours && pass.skipInvisible)) {
+void RunCorners::Begin(const MeshPass& pass, const double* R, double scale) {
+  if (pass.serial == m_serial) return;
+  m_serial = pass.serial;
+  m_grid = &pass.grid;
+  m_pass = &pass;
   std::copy(R, R + 9, m_R);
+  m_scale = scale;
+  m_centerX = pass.centerX;
+  m_centerZ = pass.centerZ;
+  m_zScale = pass.zScale;
+  m_bDepth = pass.drawsCells && pass.fill.style == FILL_FLATSHADING;
+  m_bClasses = pass.drawsCells || pass.drawsContours;
+  m_bProject = pass.drawsCells || (pass.drawsContours && pass.skipInvisible);
+  // The columns of the pass and the offsets x0 = c - centerX and x1 = x0 + w of every cell,
+  // compared bit for bit.
+  const MeshGrid& g = pass.grid;
+  m_cols.clear();
+  for (std::int32_t c = g.cBegin; c < g.cEnd; c = g.Next(c, g.cEnd)) m_cols.push_back(c);
+  const std::size_t cells = m_cols.size();
+  m_cols.push_back(g.cEnd);
+  m_x0.resize(cells);
+  m_x1.resize(cells);
+  bool shared = true;
+  for (std::size_t j = 0; j < cells; ++j) {
+    m_x0[j] = m_cols[j] - m_centerX;
+    m_x1[j] = m_x0[j] + double(m_cols[j + 1] - m_cols[j]);
+    if (j > 0 && std::memcmp(&m_x1[j - 1], &m_x0[j], sizeof(double)) != 0) shared = false;
+  }
+  m_slotsPerCell = shared ? 1 : 2;
+  m_xs.clear();
+  m_slotCol.clear();
+  for (std::size_t j = 0; j < cells; ++j) {
+    m_xs.push_back(m_x0[j]);
+    m_slotCol.push_back(m_cols[j]);
+    if (!shared || j + 1 == cells) {
+      m_xs.push_back(m_x1[j]);
+      m_slotCol.push_back(m_cols[j + 1]);
+    }
+  }
+  const std::size_t slots = m_xs.size();
+  m_R0x.resize(slots);
+  m_R3x.resize(slots);
+  m_R6x.resize(slots);
+  for (std::size_t i = 0; i < slots; ++i) {
+    m_R0x[i] = m_R[0] * m_xs[i];
+    m_R3x[i] = m_R[3] * m_xs[i];
+    m_R6x[i] = m_R[6] * m_xs[i];
+  }
+  for (RowPoints* rp : {&m_top, &m_bottom}) {
+    rp->row = -1;
+    rp->X.resize(slots);
+    rp->Y.resize(slots);
+    rp->pts.resize(slots);
+    rp->inside.resize(slots);
+    if (m_bDepth) rp->D.resize(slots);
+    if (pass.drawsContours) rp->level.resize(slots);
+  }
 }
 
 void RunCorners::Start(std::int32_t r, std::int32_t rNext, double y0, double y1,
                        std::int32_t cFrom, std::int32_t cTo) {
-  if (cFrom != m_cFrom || cTo != m_cTo) {
-    m_cFrom = cFrom, m_cTo = cTo;
-    m_cols.clear();
-    for (std::int32_t c = cFrom; c < cTo; c = m_grid.Next(c, m_grid.cEnd)) m_cols.push_back(c);
-    m_nCells = m_cols.size();
-    m_cols.push_back(cTo);
-    // The offsets x0 = c - centerX and x1 = x0 + w of every cell, compared bit for bit.
-    std::vector<double> x0(m_nCells), x1(m_nCells);
-    bool shared = true;
-    for (std::size_t j = 0; j < m_nCells; ++j) {
-      x0[j] = m_cols[j] - m_centerX;
-      x1[j] = x0[j] + double(m_cols[j + 1] - m_cols[j]);
-      if (j > 0 && std::memcmp(&x1[j - 1], &x0[j], sizeof(double)) != 0) shared = false;
-    }
-    m_slotsPerCell = shared ? 1 : 2;
-    m_xs.clear();
-    m_slotCol.clear();
-    for (std::size_t j = 0; j < m_nCells; ++j) {
-      m_xs.push_back(x0[j]);
-      m_slotCol.push_back(m_cols[j]);
-      if (!shared || j + 1 == m_nCells) {
-        m_xs.push_back(x1[j]);
-        m_slotCol.push_back(m_cols[j + 1]);
-      }
-    }
-    m_R0x.resize(m_xs.size());
-    m_R3x.resize(m_xs.size());
-    m_R6x.resize(m_xs.size());
-    for (std::size_t i = 0; i < m_xs.size(); ++i) {
-      m_R0x[i] = m_R[0] * m_xs[i];
-      m_R3x[i] = m_R[3] * m_xs[i];
-      m_R6x[i] = m_R[6] * m_xs[i];
-    }
-    m_top.row = m_bottom.row = -1;
-  }
-  if (!m_bClasses) return;
+  // The run's cells among the pass's: every k-th column from cBegin, the last one ending at cEnd.
+  const MeshGrid& g = *m_grid;
+  m_first = std::size_t((cFrom - g.cBegin) / g.stride);
+  const std::size_t end =
+      cTo == g.cEnd ? m_cols.size() - 1 : std::size_t((cTo - g.cBegin) / g.stride);
+  m_nCells = end - m_first;
+  if (!m_bClasses || m_nCells == 0) return;
+  const std::size_t s0 = Left(m_first), s1 = Left(end - 1) + 2;
   auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; };
-  if (m_bottom.row == r && same(m_bottom.y, y0))
+  if (!(m_top.row == r && same(m_top.y, y0)) && m_bottom.row == r && same(m_bottom.y, y0))
     std::swap(m_top, m_bottom);
-  else if (!(m_top.row == r && same(m_top.y, y0)))
-    PrepareRow(r, y0, &m_top);
-  if (!(m_bottom.row == rNext && same(m_bottom.y, y1))) PrepareRow(rNext, y1, &m_bottom);
+  Ensure(r, y0, s0, s1, &m_top);
+  Ensure(rNext, y1, s0, s1, &m_bottom);
+}
+
+void RunCorners::Ensure(std::int32_t row, double y, std::size_t s0, std::size_t s1,
+                        RowPoints* out) const {
+  if (out->row == row && std::memcmp(&out->y, &y, sizeof(double)) == 0) {
+    // Widened to a range that takes in both.
+    if (s0 < out->s0) PrepareRow(row, y, s0, out->s0, out), out->s0 = s0;
+    if (s1 > out->s1) PrepareRow(row, y, out->s1, s1, out), out->s1 = s1;
+    return;
+  }
+  PrepareRow(row, y, s0, s1, out);
+  out->row = row;
+  out->y = y;
+  out->s0 = s0;
+  out->s1 = s1;
 }
 
 // Whether each slot's value lies within the value bounds, and its first contour level at or
 // above it: from the level of the slot before when that one still holds (the levels ascend
 // strictly), else searched.
-void RunCorners::ValueClasses(const double* v, RowPoints* out) const {
-  const std::size_t n = m_xs.size();
+void RunCorners::ValueClasses(const double* v, std::size_t s0, std::size_t s1,
+                              RowPoints* out) const {
   const std::int32_t* col = m_slotCol.data();
-  out->inside.resize(n);
-  const double zMin = m_pass.fill.zMin, zMax = m_pass.fill.zMax;
-  for (std::size_t i = 0; i < n; ++i) {
+  const double zMin = m_pass->fill.zMin, zMax = m_pass->fill.zMax;
+  for (std::size_t i = s0; i < s1; ++i) {
     const double vi = v[col[i]];
     out->inside[i] = zMin <= vi && vi <= zMax;
   }
-  if (!m_pass.drawsContours) return;
-  out->level.resize(n);
-  const ContourPass& cp = m_pass.contours;
+  if (!m_pass->drawsContours) return;
+  const ContourPass& cp = m_pass->contours;
   const double* levels = cp.pLevels;
   const std::int32_t nLevels = std::int32_t(cp.nLevels);
   std::int32_t k = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = s0; i < s1; ++i) {
     const double vi = v[col[i]];
     if (vi != vi) {
       out->level[i] = -1;
@@ -592,16 +638,10 @@ void RunCorners::ValueClasses(const double* v, RowPoints* out) const {
 // height y, by the projection of the page:
 // X = R0 x - R1 z + R2 y, Y = R3 x + R4 z + R5 y, truncated after scaling; D = R6 x + R7 z + R8 y.
 // The products of x and of y are the same for every point of a slot or of the row.
-void RunCorners::PrepareRow(std::int32_t row, double y, RowPoints* out) const {
-  const std::size_t n = m_xs.size();
-  out->X.resize(n);
-  out->Y.resize(n);
-  out->pts.resize(n);
-  if (m_bDepth) out->D.resize(n);
-  out->row = row;
-  out->y = y;
-  const double* v = m_grid.data + std::size_t(row) * std::size_t(m_grid.cols);
-  ValueClasses(v, out);
+void RunCorners::PrepareRow(std::int32_t row, double y, std::size_t s0, std::size_t s1,
+                            RowPoints* out) const {
+  const double* v = m_grid->data + std::size_t(row) * std::size_t(m_grid->cols);
+  ValueClasses(v, s0, s1, out);
   if (!m_bProject) return;
   const std::int32_t* col = m_slotCol.data();
   const double *R0x = m_R0x.data(), *R3x = m_R3x.data(), *R6x = m_R6x.data();
@@ -613,7 +653,7 @@ void RunCorners::PrepareRow(std::int32_t row, double y, RowPoints* out) const {
   CPoint* pts = out->pts.data();
   if (m_bDepth) {
     double* D = out->D.data();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = s0; i < s1; ++i) {
       const double z = (v[col[i]] - zC) * zS;
       const double Xi = R0x[i] - R1 * z + R2y, Yi = R3x[i] + R4 * z + R5y;
       X[i] = Xi;
@@ -623,7 +663,7 @@ void RunCorners::PrepareRow(std::int32_t row, double y, RowPoints* out) const {
     }
     return;
   }
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = s0; i < s1; ++i) {
     const double z = (v[col[i]] - zC) * zS;
     const double Xi = R0x[i] - R1 * z + R2y, Yi = R3x[i] + R4 * z + R5y;
     X[i] = Xi;
@@ -636,12 +676,12 @@ void RunCorners::PrepareRow(std::int32_t row, double y, RowPoints* out) const {
 // loop without calls, so that the divisions and roots of neighbouring cells overlap.
 void RunColours(const MeshFill& fill, const RunCorners& corners, const double* row0,
                 const double* row1, std::vector<COLORREF>* colours) {
-  const std::size_t n = corners.Cells();
+  const std::size_t n = corners.Cells(), first = corners.First();
   colours->resize(n);
   COLORREF* out = colours->data();
   if (fill.style == FILL_FULLCOLOR) {
     for (std::size_t j = 0; j < n; ++j) {
-      const std::int32_t c = corners.Col(j), cNext = corners.Col(j + 1);
+      const std::int32_t c = corners.Col(first + j), cNext = corners.Col(first + j + 1);
       const double mean = (row0[c] + row0[cNext] + row1[cNext] + row1[c]) * 0.25;
       out[j] = fill.ramp[TableIndex((mean - fill.zMin) * fill.kFill, kColorRampSize)];
     }
@@ -653,7 +693,7 @@ void RunColours(const MeshFill& fill, const RunCorners& corners, const double* r
   const RowPoints& bottom = corners.Bottom();
   // The normal's depth component nD and its squared length.
   auto normal = [&](std::size_t j, double* pD, double* pLength2) {
-    const std::size_t a = corners.Left(j), c = a + 1;
+    const std::size_t a = corners.Left(first + j), c = a + 1;
     const double Da = top.D[a], Dc = bottom.D[c], Dd = bottom.D[a];
     const double e1X = top.X[a] - bottom.X[c], e1Y = top.Y[a] - bottom.Y[c], e1D = Da - Dc;
     const double e2X = bottom.X[c] - bottom.X[a], e2Y = bottom.Y[c] - bottom.Y[a], e2D = Dc - Dd;

@@ -20,6 +20,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -151,25 +152,59 @@ bool FaceInstalled(const QString& face) {
 
 }  // namespace
 
-void WarmUpFonts() {
-  class WarmUp {
-   public:
-    WarmUp()
-        : m_thread([] {
-            // Loads the font database (the system's font configuration) and the face text is
-            // drawn in; later text on any thread finds them loaded.
-            const QFontMetricsF fm(QtFontFor(CFont()));
-            (void)fm.horizontalAdvance(QStringLiteral("0"));
-          }) {}
-    ~WarmUp() { m_thread.join(); }
+namespace {
 
-   private:
-    std::thread m_thread;
-  };
-  static WarmUp warmUp;
+QFont MakeQtFont(const CFont& f);
+
+// The thread that loads the fonts ahead. Qt's font database is not to be used from two
+// threads while it loads, so every font asked for waits until the thread is done.
+class FontWarmUp {
+ public:
+  ~FontWarmUp() { Await(); }
+  void Start() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bStarted) return;
+    m_bStarted = true;
+    m_bPending.store(true, std::memory_order_release);
+    m_thread = std::thread([] {
+      // The font database (the system's font configuration) and the face text is drawn in.
+      const QFontMetricsF fm(MakeQtFont(CFont()));
+      (void)fm.horizontalAdvance(QStringLiteral("0"));
+    });
+  }
+  void Await() {
+    if (!m_bPending.load(std::memory_order_acquire)) return;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_thread.joinable()) m_thread.join();
+    m_bPending.store(false, std::memory_order_release);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::thread m_thread;
+  std::atomic<bool> m_bPending{false};
+  bool m_bStarted = false;
+};
+
+FontWarmUp& WarmUp() {
+  static FontWarmUp warmUp;
+  return warmUp;
 }
 
+}  // namespace
+
+void WarmUpFonts() { WarmUp().Start(); }
+
+void AwaitFontWarmUp() { WarmUp().Await(); }
+
 QFont QtFontFor(const CFont& f) {
+  WarmUp().Await();
+  return MakeQtFont(f);
+}
+
+namespace {
+
+QFont MakeQtFont(const CFont& f) {
   // The named face when present, else a fixed-pitch Mincho; glyphs are scaled into their cells
   // at drawing time, so only the design of the face matters here.
   QFont font;
@@ -188,6 +223,8 @@ QFont QtFontFor(const CFont& f) {
   font.setKerning(false);
   return font;
 }
+
+}  // namespace
 
 void CQtDC::OnRop2Changed() {}
 

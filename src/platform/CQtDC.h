@@ -23,9 +23,13 @@ class QPaintDevice;
 QFont QtFontFor(const CFont& font);
 
 // Starts loading the font database and the drawing face on a thread of its own (once; the
-// application object must exist), so that the first text drawn need not wait for the
-// system's font configuration. The thread is joined when the program ends.
+// application object must exist), so that the first text drawn need not wait for the whole
+// of the system's font configuration. QtFontFor waits for it to end: no font is used on
+// another thread while it loads.
 void WarmUpFonts();
+
+// Waits for the fonts loaded ahead by WarmUpFonts (returns at once when none are loading).
+void AwaitFontWarmUp();
 
 // One character of a text in its cell (device coordinates), with the glyph's advance in the
 // layout's font.

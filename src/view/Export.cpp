@@ -220,6 +220,7 @@ namespace {
 // Draws the document as the options say into the output, or, with pPng, only into the bytes
 // of a PNG file, written later by WritePng.
 int ExportDocument(const ExportOptions& o, CVorlDoc* pDoc, std::ostream& err, QByteArray* pPng) {
+  AwaitFontWarmUp();  // the grid is loaded: nothing from here on shares Qt's fonts with it
   std::string error;
   if (!CheckExportRange(o, pDoc->m_pData ? pDoc->m_nCols : 0, pDoc->m_pData ? pDoc->m_nRows : 0,
                         &error)) {

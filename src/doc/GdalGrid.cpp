@@ -231,26 +231,26 @@ bool GdalLoadGrid(const std::string& name, bool full, CVorlDoc* pDoc, std::strin
     return false;
   }
   const int fd = r.Fd();
+  // The reader broke off the conversation: it is let go, and the open fails with why.
+  const auto ended = [&] {
+    *pReason = name + kReaderEnded;
+    return r.Lost();
+  };
   // The answer to a request: kOk, or kFail with its reason in *pReason.
   const auto answer = [&](std::uint8_t code) {
     if (code == rp::kOk) return true;
-    if (code != rp::kFail || !rp::RecvString(fd, pReason)) {
-      *pReason = name + kReaderEnded;
-      r.Lost();
-    }
+    if (code != rp::kFail || !rp::RecvString(fd, pReason)) ended();
     return false;
   };
   std::uint8_t code = 0;
   rp::Info info{};
   std::string driver, crs;
   if (!rp::Send(fd, rp::kOpen) || !rp::SendString(fd, name) || !rp::Recv(fd, &code)) {
-    *pReason = name + kReaderEnded;
-    return r.Lost();
+    return ended();
   }
   if (!answer(code)) return false;
   if (!rp::Recv(fd, &info) || !rp::RecvString(fd, &driver) || !rp::RecvString(fd, &crs)) {
-    *pReason = name + kReaderEnded;
-    return r.Lost();
+    return ended();
   }
   // Closed on every way out: the reader keeps one raster open at a time.
   struct Closer {
@@ -270,28 +270,24 @@ bool GdalLoadGrid(const std::string& name, bool full, CVorlDoc* pDoc, std::strin
   // The cells come in strips, each a whole number of cells, filling the array in order.
   if (!rp::Send(fd, rp::kRead) || !rp::Send(fd, std::int64_t(cols)) ||
       !rp::Send(fd, std::int64_t(rows))) {
-    *pReason = name + kReaderEnded;
-    return r.Lost();
+    return ended();
   }
   std::uint64_t got = 0;  // bytes received
   for (;;) {
     if (!rp::Recv(fd, &code)) {
-      *pReason = name + kReaderEnded;
-      return r.Lost();
+      return ended();
     }
     if (code != rp::kData) break;
     std::uint64_t bytes = 0;
     if (!rp::Recv(fd, &bytes) || bytes > n * sizeof(double) - got ||
         !rp::RecvAll(fd, reinterpret_cast<char*>(cells.get()) + got, std::size_t(bytes))) {
-      *pReason = name + kReaderEnded;
-      return r.Lost();
+      return ended();
     }
     got += bytes;
   }
   if (!answer(code)) return false;
   if (got != n * sizeof(double)) {
-    *pReason = name + kReaderEnded;
-    return r.Lost();
+    return ended();
   }
 
   // NODATA cells become NaN; a float band compares in its own precision, where the stored
